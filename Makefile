@@ -1,0 +1,32 @@
+# The two everyday commands: `make run` builds and starts plaxen, `make test` builds and
+# runs every test. The longer checks have targets of their own (see README.md).
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test build sweep bench clean
+
+run:
+	@tools/check-deps build
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@./build/release/plaxen
+
+build:
+	@tools/check-deps test
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+test: build
+	@ctest --preset dev -j $(JOBS)
+
+# Every finite bit pattern through the number format (minutes on many cores).
+sweep: build
+	@./build/dev/tests/unit/number_sweep --stride 1
+
+bench:
+	@tools/check-deps test
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS)
+	@./build/bench/tests/bench/plaxen_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,153 @@
+// The console: the 80x25 colour text screen, its printing operations, number entry and
+// the ways a run ends. Every operation is a plain function over the one `Console` state;
+// the display, keyboard and streams are reached only through `Platform` (platform.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "platform.h"
+
+namespace plaxen {
+
+// IEEE 754 binary32, the type of every number the program stores, prints or reads.
+using Single = float;
+static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
+
+// A text of code page 437 character codes, one byte each.
+using Text = std::string;
+
+// One colour byte: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
+using Attribute = std::uint8_t;
+
+struct Cell {
+  std::uint8_t code = 32;
+  Attribute attribute = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The shape of the cursor mark while the line editor waits for a key.
+enum class CursorShape : std::uint8_t { underline, half_block };
+
+// The screen model: what the display shows, the cursor and the current colours.
+struct TextScreen {
+  static constexpr std::uint8_t columns = 80;
+  static constexpr std::uint8_t rows = 25;
+  static constexpr std::uint8_t window_rows = rows - 1;  // the print window: rows 1 to 24
+
+  std::array<Cell, columns * rows> cells{};
+  std::uint8_t cursor_row = 1;     // 1 to 25
+  std::uint8_t cursor_column = 1;  // 1 to 81; 81: column 80 has just been written
+  std::uint8_t foreground = 7;     // 0 to 31; 16 to 31 blink
+  std::uint8_t background = 0;
+  Attribute attribute = 7;
+  bool cursor_visible = true;
+  CursorShape cursor_shape = CursorShape::underline;
+  // Standard output is not the display: printed items go there as bytes.
+  bool output_redirected = false;
+  unsigned output_column = 1;  // 1-based column of the redirected standard output
+
+  Cell& at(int row, int column) { return cells[index(row, column)]; }
+  const Cell& at(int row, int column) const { return cells[index(row, column)]; }
+
+ private:
+  static std::size_t index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * columns + (column - 1));
+  }
+};
+
+// Run-time errors: a 16-bit code with its message.
+struct RunTimeError {
+  std::uint16_t code;
+};
+inline constexpr std::uint16_t illegal_function_call = 5;
+inline constexpr std::uint16_t overflow_error = 6;
+inline constexpr std::uint16_t division_by_zero = 11;
+inline constexpr std::uint16_t type_mismatch = 13;
+inline constexpr std::uint16_t input_past_end = 62;
+
+// The message of a code; "Unprintable error" for a code without one.
+std::string_view error_message(std::uint16_t code);
+
+// The module field of error reports, 8 characters.
+inline constexpr std::string_view module_name = "PLAXEN  ";
+
+// The place of a failing operation, shown in reports as "SSSS:OOOO".
+struct ErrorPlace {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+// Thrown by the three ways of ending once their closing steps are done; `main` catches it
+// and runs the end-of-run handling. Nothing else catches it.
+struct ProgramEnd {};
+
+// The one console state of a run.
+struct Console {
+  explicit Console(Platform& p) : platform(p) {}
+  Platform& platform;
+  TextScreen screen;
+  bool input_redirected = false;  // standard input is not the keyboard
+  bool key_line_on = false;       // the function-key line on row 25 (Ctrl-T)
+};
+
+enum class Ending { stay, line_end };
+
+// Start: flags from the platform, the arithmetic settings, the screen at row 1, column 1.
+void start_console(Console& console);
+
+// --- Shared writers ------------------------------------------------------------------
+// One character at the cursor, or one output control code (7, 9-13, 28-31).
+void put_char(Console& console, std::uint8_t code);
+// Cursor to column 1 of the next row; scrolls the print window from row 24.
+void next_line(Console& console);
+// Rows 2-24 move up one; row 24 becomes blank in the current attribute; row 25 stays.
+void scroll_window(Console& console);
+// Starts a new line when an item of `length` codes does not fit on the current row.
+void fit_item(Console& console, std::size_t length);
+
+// --- Printing --------------------------------------------------------------------------
+void clear_screen(Console& console);
+void set_foreground(Console& console, int colour);   // 0-31, else error 5
+void locate(Console& console, int row, int column);  // 1-25, 1-80, else error 5
+void print_text(Console& console, std::string_view text, Ending ending);
+void print_number(Console& console, Single value, Ending ending);
+Text char_string(Console& console, int code);  // 0-255, else error 5
+
+// --- Number format ---------------------------------------------------------------------
+// The printed form of a finite Single: a sign position, up to 7 significant digits in fixed
+// or exponent form; 2 to 13 characters. The number item adds one trailing blank.
+std::string number_text(Single value);
+
+// --- Number entry ----------------------------------------------------------------------
+struct ParsedNumber {
+  std::uint16_t error = 0;  // 0, or overflow_error / type_mismatch
+  Single value = 0;         // valid when error is 0
+  std::string_view rest;    // the text after the number and its suffix, leading blanks removed
+};
+ParsedNumber parse_number(std::string_view text);
+
+// Prompt, "? ", one edited line, conversion; retries until the line is one valid number.
+Single input_number(Console& console, std::string_view prompt);
+// Reads one line with the line editor; returns its text when Enter ends it.
+Text edit_line(Console& console);
+void ring_bell(Console& console);
+
+// --- Arithmetic --------------------------------------------------------------------------
+// The arithmetic settings: round to nearest with ties to even, flags clear.
+void set_arithmetic_settings();
+
+// --- Ends of a run -----------------------------------------------------------------------
+[[noreturn]] void raise_run_time_error(Console& console, RunTimeError error, ErrorPlace place);
+[[noreturn]] void stop_on_break(Console& console);
+[[noreturn]] void end_program(Console& console);
+// The end-of-run handling shared by all ways out: the last frame with the cursor shown.
+void finish_run(Console& console);
+
+// A bare count of `steps` additions of Single 1.0, which the compiler may not drop.
+void pause_count(Single steps);
+
+}  // namespace plaxen

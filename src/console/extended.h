@@ -44,6 +44,8 @@ Extended multiply_exact(Single a, Single b);
 // a - b and a x b rounded once to 64 bits. Signed zeros follow IEEE 754 for round to nearest.
 Extended subtract(const Extended& a, const Extended& b);
 Extended multiply(const Extended& a, const Extended& b);
+// a x b - c x d: both products exact, the difference rounded once to 64 bits.
+Extended product_difference(Single a, Single b, Single c, Single d);
 // a / b rounded once to 64 bits; b must not be zero.
 Extended divide(Single a, Single b);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "extended.h"
 #include "platform.h"
 
 namespace plaxen {
@@ -116,6 +117,9 @@ void locate(Console& console, int row, int column);  // 1-25, 1-80, else error 5
 void print_text(Console& console, std::string_view text, Ending ending);
 void print_number(Console& console, Single value, Ending ending);
 Text char_string(Console& console, int code);  // 0-255, else error 5
+// Writes codes to the redirected standard output: one byte each, code 0 left out, codes 10
+// and 13 as the bytes 13 10; `output_column` follows.
+void write_redirected(Console& console, std::string_view codes);
 
 // --- Number format ---------------------------------------------------------------------
 // The printed form of a finite Single: a sign position, up to 7 significant digits in fixed
@@ -146,6 +150,9 @@ void set_arithmetic_settings();
 [[noreturn]] void end_program(Console& console);
 // The end-of-run handling shared by all ways out: the last frame with the cursor shown.
 void finish_run(Console& console);
+
+// Rounds an extended result to a Single for storing; error 6 when it does not fit.
+Single store_single(Console& console, const Extended& value, ErrorPlace place);
 
 // A bare count of `steps` additions of Single 1.0, which the compiler may not drop.
 void pause_count(Single steps);

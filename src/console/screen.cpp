@@ -1,0 +1,202 @@
+// The screen model's writers: one character with its output control codes, the line
+// advance, the scrolling of the print window, the fit rule and the printing operations.
+#include <algorithm>
+
+#include "console.h"
+#include "places.h"
+
+namespace plaxen {
+namespace {
+
+constexpr int last_column = TextScreen::columns;
+constexpr int window_bottom = TextScreen::window_rows;
+constexpr int last_row = TextScreen::rows;
+
+// Every screen operation hides the cursor mark: it is shown only while a line is typed.
+void begin_screen_operation(Console& console) { console.screen.cursor_visible = false; }
+
+void blank_row(TextScreen& screen, int row) {
+  for (int column = 1; column <= last_column; ++column) {
+    screen.at(row, column) = Cell{32, screen.attribute};
+  }
+}
+
+void write_cell(Console& console, std::uint8_t code) {
+  TextScreen& screen = console.screen;
+  if (screen.cursor_column > last_column) next_line(console);
+  screen.at(screen.cursor_row, screen.cursor_column) = Cell{code, screen.attribute};
+  ++screen.cursor_column;
+}
+
+void tab(Console& console) {
+  do {
+    write_cell(console, 32);
+  } while ((console.screen.cursor_column - 1) % 8 != 0);
+}
+
+void cursor_right(TextScreen& screen) {
+  if (screen.cursor_column < last_column) {
+    ++screen.cursor_column;
+  } else if (screen.cursor_row < window_bottom) {
+    ++screen.cursor_row;
+    screen.cursor_column = 1;
+  } else {
+    screen.cursor_column = last_column;
+  }
+}
+
+void cursor_left(TextScreen& screen) {
+  if (screen.cursor_column > 1) {
+    // Column 81 stands right after column 80: one step left is column 80.
+    screen.cursor_column = static_cast<std::uint8_t>(std::min<int>(screen.cursor_column, 81) - 1);
+  } else if (screen.cursor_row > 1 && screen.cursor_row < last_row) {
+    --screen.cursor_row;
+    screen.cursor_column = last_column;
+  }
+}
+
+void form_attribute(TextScreen& screen) {
+  screen.attribute = static_cast<Attribute>((screen.foreground & 15) | ((screen.foreground & 16) << 3) |
+                                            ((screen.background & 7) << 4));
+}
+
+// Places one item (a text, or a number's characters) with the fit rule and the ending,
+// on the screen or on the redirected standard output.
+void print_item(Console& console, std::string_view codes, Ending ending) {
+  fit_item(console, codes.size());
+  if (console.screen.output_redirected) {
+    write_redirected(console, codes);
+    if (ending == Ending::line_end) write_redirected(console, "\r");
+    return;
+  }
+  begin_screen_operation(console);
+  for (char code : codes) put_char(console, static_cast<std::uint8_t>(code));
+  if (ending == Ending::line_end) next_line(console);
+}
+
+}  // namespace
+
+void put_char(Console& console, std::uint8_t code) {
+  TextScreen& screen = console.screen;
+  begin_screen_operation(console);
+  switch (code) {
+    case 7: ring_bell(console); break;
+    case 9: tab(console); break;
+    case 10:
+    case 13: next_line(console); break;
+    case 11:
+      screen.cursor_row = 1;
+      screen.cursor_column = 1;
+      break;
+    case 12:
+      for (int row = 1; row <= window_bottom; ++row) blank_row(screen, row);
+      screen.cursor_row = 1;
+      screen.cursor_column = 1;
+      break;
+    case 28: cursor_right(screen); break;
+    case 29: cursor_left(screen); break;
+    case 30:
+      if (screen.cursor_row > 1 && screen.cursor_row < last_row) --screen.cursor_row;
+      break;
+    case 31:
+      if (screen.cursor_row < window_bottom) ++screen.cursor_row;
+      break;
+    default: write_cell(console, code);
+  }
+}
+
+void next_line(Console& console) {
+  TextScreen& screen = console.screen;
+  screen.cursor_column = 1;
+  if (screen.cursor_row == last_row) screen.cursor_row = window_bottom;
+  if (screen.cursor_row < window_bottom) {
+    ++screen.cursor_row;
+  } else {
+    scroll_window(console);
+  }
+}
+
+void scroll_window(Console& console) {
+  TextScreen& screen = console.screen;
+  auto first = screen.cells.begin();
+  std::copy(first + last_column, first + window_bottom * last_column, first);
+  blank_row(screen, window_bottom);
+}
+
+void fit_item(Console& console, std::size_t length) {
+  const TextScreen& screen = console.screen;
+  const unsigned column = screen.output_redirected ? screen.output_column : screen.cursor_column;
+  if (column == 1) return;
+  const std::size_t cells_left = column > last_column ? 0 : last_column + 1 - column;
+  if (length < 256 && length <= cells_left) return;
+  if (screen.output_redirected) {
+    write_redirected(console, "\r");
+  } else {
+    next_line(console);
+  }
+}
+
+void write_redirected(Console& console, std::string_view codes) {
+  TextScreen& screen = console.screen;
+  std::string bytes;
+  bytes.reserve(codes.size() + 2);
+  for (char c : codes) {
+    const auto code = static_cast<std::uint8_t>(c);
+    switch (code) {
+      case 0: continue;
+      case 10:
+      case 13: bytes += "\r\n"; break;
+      default: bytes += c;
+    }
+    if (code >= 10 && code <= 13) {
+      screen.output_column = 1;
+    } else if (code != 9) {
+      ++screen.output_column;
+    }
+  }
+  console.platform.write_output(bytes);
+}
+
+void clear_screen(Console& console) {
+  TextScreen& screen = console.screen;
+  begin_screen_operation(console);
+  for (int row = 1; row <= last_row; ++row) blank_row(screen, row);
+  screen.cursor_row = 1;
+  screen.cursor_column = 1;
+}
+
+void set_foreground(Console& console, int colour) {
+  if (colour < 0 || colour > 31) {
+    raise_run_time_error(console, RunTimeError{illegal_function_call}, places::set_foreground);
+  }
+  begin_screen_operation(console);
+  console.screen.foreground = static_cast<std::uint8_t>(colour);
+  form_attribute(console.screen);
+}
+
+void locate(Console& console, int row, int column) {
+  if (row < 1 || row > last_row || column < 1 || column > last_column) {
+    raise_run_time_error(console, RunTimeError{illegal_function_call}, places::locate);
+  }
+  begin_screen_operation(console);
+  console.screen.cursor_row = static_cast<std::uint8_t>(row);
+  console.screen.cursor_column = static_cast<std::uint8_t>(column);
+}
+
+void print_text(Console& console, std::string_view text, Ending ending) {
+  print_item(console, text, ending);
+}
+
+void print_number(Console& console, Single value, Ending ending) {
+  const std::string item = number_text(value) + ' ';
+  print_item(console, item, ending);
+}
+
+Text char_string(Console& console, int code) {
+  if (code < 0 || code > 255) {
+    raise_run_time_error(console, RunTimeError{illegal_function_call}, places::char_string);
+  }
+  return Text(1, static_cast<char>(code));
+}
+
+}  // namespace plaxen

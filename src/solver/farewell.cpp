@@ -1,0 +1,42 @@
+// The farewell: a blinking red line on row 15, and a heart marching along row 15 over
+// columns 1 to 29, each heart hidden again behind itself.
+#include <cmath>
+
+#include "solver.h"
+
+namespace plaxen {
+namespace {
+
+constexpr int march_row = 15;
+constexpr Single last_column = 29.0f;
+constexpr Single pause_steps = 50000.0f;
+// On a terminal the bare count is over at once; this delay lets each heart be seen.
+constexpr int heart_delay_ms = 50;
+constexpr int heart_code = 3;
+
+void draw_heart(Console& console, int column, int colour) {
+  locate(console, march_row, column);
+  set_foreground(console, colour);
+  print_text(console, char_string(console, heart_code), Ending::line_end);
+}
+
+}  // namespace
+
+void run_farewell_march(Console& console) {
+  locate(console, march_row, 24);
+  set_foreground(console, 20);
+  print_text(console, " -----THANK U FOR USING ORPIX'S PRODUCTS", Ending::line_end);
+  set_foreground(console, 3);
+  for (Single column = 1.0f; !(column > last_column); column = column + 1.0f) {
+    // The counter is always whole, so rounding to nearest is exact.
+    const int place = static_cast<int>(std::nearbyint(column));
+    draw_heart(console, place, 3);
+    console.platform.show(console.screen);
+    pause_count(pause_steps);
+    console.platform.delay(heart_delay_ms);
+    draw_heart(console, place, 0);
+  }
+  end_program(console);
+}
+
+}  // namespace plaxen

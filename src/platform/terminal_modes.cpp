@@ -1,0 +1,34 @@
+#include "terminal_modes.h"
+
+#include <unistd.h>
+
+namespace plaxen {
+
+termios raw_mode(termios modes) {
+  // Input: no signal on a break, no parity checks or stripping, no CR/NL translation (Enter
+  // stays 13), no flow control.
+  modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | INPCK | ISTRIP | PARMRK | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+  // Eight bits a character, without parity, so that every byte value comes through.
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  // Local: no echo, no canonical line, no signal keys, no extended keys (Ctrl-V, Ctrl-O).
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // A read returns as soon as one byte is there, with no timer.
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+std::uint8_t erase_character(const termios& modes) {
+  const cc_t erase = modes.c_cc[VERASE];
+  if (erase == static_cast<cc_t>(_POSIX_VDISABLE)) return 127;
+  return static_cast<std::uint8_t>(erase);
+}
+
+TerminalSize terminal_size(const winsize& window) {
+  if (window.ws_row == 0 || window.ws_col == 0) return {};
+  return {window.ws_row, window.ws_col};
+}
+
+}  // namespace plaxen

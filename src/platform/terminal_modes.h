@@ -1,0 +1,42 @@
+// The pure pieces of terminal handling: the keyboard's raw mode, the size a terminal
+// reports, and the bytes that give a terminal back in its everyday state.
+#pragma once
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "renderer.h"
+
+namespace plaxen {
+
+// The terminal modes for reading single key presses: no echo, no line editing, and every
+// control key a key of its own (Ctrl-C, Ctrl-Z, Ctrl-\ raise no signal, Ctrl-S and Ctrl-Q
+// stop no output, Ctrl-V quotes nothing), Enter read as 13, one byte enough for a read.
+// Output processing stays as found, so that plain text written to the terminal (a message
+// on standard error) still starts its lines in column 1.
+termios raw_mode(termios modes);
+
+// The terminal's erase character, which the keyboard sends for Backspace; 127 when the
+// terminal has none.
+std::uint8_t erase_character(const termios& modes);
+
+// The size in a TIOCGWINSZ report; the standard 80x25 when the report gives no size.
+TerminalSize terminal_size(const winsize& window);
+
+// Puts a terminal back into its everyday state from whatever a frame left it in, keeping
+// what it shows. Written by the signal handlers, where no renderer can be asked.
+inline constexpr std::string_view restore_sequence =
+    "\x18"          // CAN: abandons an escape sequence cut off in the middle
+    "\033" "7"      // DECSC: saves the cursor position, which the next step loses
+    "\033[r"        // DECSTBM: the scroll region is the whole screen again
+    "\033" "8"      // DECRC: the cursor back where it was
+    "\033[0m"       // SGR 0: attributes reset
+    "\033[?7h"      // DECAWM: autowrap on
+    "\033[0 q"      // DECSCUSR 0: the terminal's default cursor shape
+    "\033[?25h"     // DECTCEM: cursor visible
+    "\r\n";         // the shell's prompt starts on a line of its own
+
+}  // namespace plaxen

@@ -1,0 +1,151 @@
+// The pure pieces of terminal handling: the raw keyboard modes, the erase character and
+// the size report. The raw modes are checked both flag by flag and on a pseudo-terminal,
+// where the kernel shows what they do with the keys.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal_modes.h"
+
+namespace plaxen {
+namespace {
+
+// The modes of a terminal in everyday use, with a few flags raw mode must leave alone.
+termios cooked_modes() {
+  termios modes{};
+  modes.c_iflag = BRKINT | ICRNL | IXON | IXOFF | INPCK | ISTRIP | IUTF8 | IGNPAR;
+  modes.c_oflag = OPOST | ONLCR;
+  modes.c_cflag = CS7 | PARENB | CREAD | HUPCL;
+  modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN | ECHOCTL;
+  modes.c_cc[VINTR] = 3;
+  modes.c_cc[VERASE] = 127;
+  modes.c_cc[VMIN] = 0;
+  modes.c_cc[VTIME] = 5;
+  return modes;
+}
+
+TEST(RawMode, ClearsEveryFlagThatWouldTurnAKeyIntoSomethingElse) {
+  const termios raw = raw_mode(cooked_modes());
+  struct Flag {
+    const char* name;
+    tcflag_t termios::*field;
+    tcflag_t bit;
+  };
+  const Flag cleared[] = {
+      {"BRKINT", &termios::c_iflag, BRKINT}, {"ICRNL", &termios::c_iflag, ICRNL},
+      {"IXON", &termios::c_iflag, IXON},     {"IXOFF", &termios::c_iflag, IXOFF},
+      {"INPCK", &termios::c_iflag, INPCK},   {"ISTRIP", &termios::c_iflag, ISTRIP},
+      {"PARENB", &termios::c_cflag, PARENB}, {"ISIG", &termios::c_lflag, ISIG},
+      {"ICANON", &termios::c_lflag, ICANON}, {"ECHO", &termios::c_lflag, ECHO},
+      {"ECHONL", &termios::c_lflag, ECHONL}, {"IEXTEN", &termios::c_lflag, IEXTEN},
+  };
+  for (const Flag& flag : cleared) EXPECT_EQ(raw.*flag.field & flag.bit, 0u) << flag.name;
+  // Untouched: character set, receiver, hangup, and all output processing.
+  const Flag kept[] = {
+      {"IUTF8", &termios::c_iflag, IUTF8}, {"IGNPAR", &termios::c_iflag, IGNPAR},
+      {"CREAD", &termios::c_cflag, CREAD}, {"HUPCL", &termios::c_cflag, HUPCL},
+      {"OPOST", &termios::c_oflag, OPOST}, {"ONLCR", &termios::c_oflag, ONLCR},
+  };
+  for (const Flag& flag : kept) EXPECT_EQ(raw.*flag.field & flag.bit, flag.bit) << flag.name;
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  EXPECT_EQ(raw.c_cc[VTIME], 0);
+  EXPECT_EQ(raw.c_cc[VERASE], 127);
+  EXPECT_EQ(raw.c_cc[VINTR], 3);
+}
+
+// A pseudo-terminal whose terminal side is in the modes under test.
+class PseudoTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(controller_, 0);
+    ASSERT_EQ(::grantpt(controller_), 0);
+    ASSERT_EQ(::unlockpt(controller_), 0);
+    terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal_, 0);
+  }
+  void TearDown() override {
+    if (terminal_ >= 0) ::close(terminal_);
+    if (controller_ >= 0) ::close(controller_);
+  }
+
+  // What the program reads when the keyboard sends `keys`, and what the terminal shows
+  // of them (the echo).
+  void type(const std::string& keys, std::string& read, std::string& echoed) const {
+    ASSERT_EQ(::write(controller_, keys.data(), keys.size()),
+              static_cast<ssize_t>(keys.size()));
+    read = drain(terminal_);
+    echoed = drain(controller_);
+  }
+
+  static std::string drain(int fd) {
+    std::string bytes;
+    pollfd watched{fd, POLLIN, 0};
+    while (::poll(&watched, 1, 100) > 0 && (watched.revents & POLLIN) != 0) {
+      char chunk[64];
+      const ssize_t count = ::read(fd, chunk, sizeof chunk);
+      if (count <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+    return bytes;
+  }
+
+  int controller_ = -1;
+  int terminal_ = -1;
+};
+
+TEST_F(PseudoTerminal, RawModeDeliversControlKeysAsBytesWithoutEcho) {
+  termios modes{};
+  ASSERT_EQ(::tcgetattr(terminal_, &modes), 0);
+  const termios raw = raw_mode(modes);
+  ASSERT_EQ(::tcsetattr(terminal_, TCSANOW, &raw), 0);
+  // Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O, Enter, Backspace, a byte
+  // with bit 7 set, and a letter typed after the flow-control keys.
+  const std::string keys = "\x03\x1a\x1c\x13\x11\x16\x0f\r\x7f\xe9x";
+  std::string read;
+  std::string echoed;
+  type(keys, read, echoed);
+  EXPECT_EQ(read, keys);
+  EXPECT_EQ(echoed, "");
+}
+
+TEST(EraseCharacter, IsTheTerminalsOwnOr127WhenItHasNone) {
+  struct Case {
+    cc_t erase;
+    std::uint8_t expected;
+  };
+  const Case cases[] = {{127, 127}, {8, 8}, {static_cast<cc_t>(_POSIX_VDISABLE), 127}};
+  for (const Case& c : cases) {
+    termios modes{};
+    modes.c_cc[VERASE] = c.erase;
+    EXPECT_EQ(erase_character(modes), c.expected) << int{c.erase};
+  }
+}
+
+TEST(TerminalSizeReport, GivesTheReportedSizeOrTheStandardOneWhenUnknown) {
+  struct Case {
+    unsigned short rows, columns;
+    int expected_rows, expected_columns;
+  };
+  const Case cases[] = {
+      {25, 80, 25, 80}, {50, 132, 50, 132}, {10, 40, 10, 40},  // reported as they are
+      {0, 0, 25, 80},   {0, 132, 25, 80},   {50, 0, 25, 80},   // no size in the report
+  };
+  for (const Case& c : cases) {
+    winsize window{};
+    window.ws_row = c.rows;
+    window.ws_col = c.columns;
+    const TerminalSize size = terminal_size(window);
+    EXPECT_EQ(size.rows, c.expected_rows) << c.rows << "x" << c.columns;
+    EXPECT_EQ(size.columns, c.expected_columns) << c.rows << "x" << c.columns;
+  }
+}
+
+}  // namespace
+}  // namespace plaxen

@@ -1,0 +1,98 @@
+// A program run in a pseudo-terminal as a shell would run it: in its own process group, the
+// terminal's foreground job, so that job control (Ctrl-Z, SIGTSTP, SIGCONT) works as in a
+// real session. Everything it writes is fed to an Emulator; keys are written to the
+// terminal; waits poll the output until a condition on the screen holds or a timeout.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emulator.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct LaunchOptions {
+  std::vector<std::string> arguments;  // after the program name
+  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+  int rows = 25;
+  int columns = 80;
+};
+
+// How the job last changed, as waitpid reports it.
+struct JobStatus {
+  enum class Kind { running, stopped, continued, exited, killed } kind = Kind::running;
+  int value = 0;  // the exit status, or the signal that stopped or killed it
+  bool ended() const { return kind == Kind::exited || kind == Kind::killed; }
+};
+std::string describe(const JobStatus& status);
+
+// The fields of two terminal settings that differ, by name; empty when they are the same.
+std::string termios_difference(const termios& expected, const termios& actual);
+
+class PtySession {
+ public:
+  static constexpr std::chrono::milliseconds default_timeout = 15s;
+
+  explicit PtySession(std::string program, LaunchOptions options = {});
+  ~PtySession();  // kills the job if it still runs
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Writes key bytes to the terminal, as typed.
+  void send(std::string_view keys);
+  void signal(int signal_number);
+
+  using Condition = std::function<bool(const Emulator&)>;
+  // Reads output until `condition` holds on the screen; on timeout, the failure names
+  // `what` and shows the screen.
+  testing::AssertionResult wait_until(const Condition& condition, std::string_view what,
+                                      std::chrono::milliseconds timeout = default_timeout);
+  // Waits for the job to end, then takes in what is left of its output.
+  testing::AssertionResult wait_for_exit(std::chrono::milliseconds timeout = default_timeout);
+  testing::AssertionResult wait_for_stop(std::chrono::milliseconds timeout = default_timeout);
+  // Reads whatever output arrives within `period`; for checks that nothing happens.
+  void drain_for(std::chrono::milliseconds period);
+
+  const Emulator& screen() const { return emulator_; }
+  Emulator& screen() { return emulator_; }
+  const JobStatus& status() const { return status_; }
+  std::size_t bytes_received() const { return bytes_received_; }
+  // The terminal's settings now, and as they were before the program started.
+  termios terminal_settings() const;
+  const termios& initial_settings() const { return initial_settings_; }
+  pid_t pid() const { return job_; }
+
+ private:
+  void launch(const std::string& program, const LaunchOptions& options);
+  // One round of waiting: reads output and job changes for at most `timeout`.
+  void pump(std::chrono::milliseconds timeout);
+  void read_output();
+  void read_status();
+  testing::AssertionResult wait_for_status(const std::function<bool(const JobStatus&)>& wanted,
+                                           std::string_view what,
+                                           std::chrono::milliseconds timeout);
+
+  Emulator emulator_;
+  int master_ = -1;
+  int slave_ = -1;        // kept open so that the settings can be read after the job ends
+  int status_pipe_ = -1;  // the job's pid, then each wait status, from the session leader
+  pid_t leader_ = -1;
+  pid_t job_ = -1;
+  JobStatus status_;
+  std::string status_bytes_;
+  std::size_t bytes_received_ = 0;
+  termios initial_settings_{};
+};
+
+}  // namespace e2e

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console.h"
+#include "number_oracle.h"
 
 namespace plaxen {
 namespace {
@@ -18,9 +19,14 @@ std::string number_item(std::uint32_t bits) {
   return number_text(std::bit_cast<Single>(bits)) + " ";
 }
 
+// Each expected item is also put to the sweep's oracle, which must accept it.
 void expect_items(std::initializer_list<NumberCase> cases) {
+  testing::NumberOracle oracle;
   for (const NumberCase& c : cases) {
-    EXPECT_EQ(number_item(c.bits), c.item) << std::hex << "bits " << c.bits;
+    const std::string_view item = c.item;
+    EXPECT_EQ(number_item(c.bits), item) << std::hex << "bits " << c.bits;
+    EXPECT_EQ(oracle.fault(c.bits, item.substr(0, item.size() - 1)), "")
+        << std::hex << "bits " << c.bits;
   }
 }
 
@@ -85,6 +91,45 @@ TEST(NumberText, FormFollowsTheRoundedDigits) {
       {0x3C23D70A, " .01 "},    // .009999999776: carried, two places, fixed form
       {0x3DCCCCCC, " 9.999999E-02 "},  // .0999999940: no carry, eight places needed
   });
+}
+
+// The oracle that judges the sweep must reject texts that are wrong in any one respect.
+TEST(NumberOracle, RejectsWrongTexts) {
+  struct WrongText {
+    std::uint32_t bits;
+    const char* text;
+  };
+  const WrongText wrong_texts[] = {
+      // digits
+      {0x4996B444, " 1234568"},       // the half rounded to even
+      {0x36AFC14F, " 5.237911E-06"},  // rounded twice
+      {0x3C23D70A, " 9.999999E-03"},  // the carry missed
+      {0x4B18967F, " 1E+07"},         // 9999999 carried
+      {0x3F800000, " 2"},
+      // sign position
+      {0x3F000000, "-.5"},
+      {0xBF000000, " .5"},
+      {0x80000000, "-0"},
+      {0x3F000000, ".5"},
+      // form and layout
+      {0x3F000000, " 0.5"},
+      {0x4B189680, " 10000000"},
+      {0x44960000, " 1.2E+03"},
+      {0x34210FB0, " .00000015"},
+      {0x4B189680, " 1.0E+07"},
+      {0x3DCCCCCD, " .1000000"},
+      {0x3DCCCCCD, " .1."},
+      {0x00000001, " 1.4E-045"},
+      {0x00000001, " 1.401298e-45"},
+      {0x3F800000, " 1E+00"},
+      {0x3F800000, " 1."},
+      {0x00000000, " 00"},
+  };
+  testing::NumberOracle oracle;
+  for (const WrongText& c : wrong_texts) {
+    EXPECT_NE(oracle.fault(c.bits, c.text), "") << std::hex << "bits " << c.bits << " \""
+                                                << c.text << '"';
+  }
 }
 
 }  // namespace

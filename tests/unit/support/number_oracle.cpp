@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <string>
 
 namespace plaxen::testing {
 namespace {
@@ -13,8 +12,19 @@ struct ReadText {
   bool negative = false;
   bool exponent_form = false;
   bool zero = false;
-  std::string digits;  // d1..dn, at most 7 of them
   int point = 0;
+  int count = 0;              // n
+  unsigned long digits = 0;   // d1..dn as an integer, while n is at most 7
+  char first_digit = 0;
+  char last_digit = 0;
+
+  void add_digits(std::string_view more) {
+    for (char c : more) {
+      if (count == 0) first_digit = c;
+      last_digit = c;
+      if (++count <= 7) digits = digits * 10 + static_cast<unsigned long>(c - '0');
+    }
+  }
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -38,12 +48,12 @@ std::string_view read_exponent_form(std::string_view body, ReadText& read) {
   const int magnitude = (exponent[1] - '0') * 10 + (exponent[2] - '0');
   if (exponent[0] == '-' && magnitude == 0) return "exponent -00";
   if (mantissa.empty() || !is_digit(mantissa[0])) return "no digit before the exponent";
-  read.digits = mantissa.substr(0, 1);
+  read.add_digits(mantissa.substr(0, 1));
   if (mantissa.size() > 1) {
     if (mantissa[1] != '.' || mantissa.size() == 2 || !all_digits(mantissa.substr(2))) {
       return "mantissa is not d or d.ddd";
     }
-    read.digits += mantissa.substr(2);
+    read.add_digits(mantissa.substr(2));
   }
   read.exponent_form = true;
   read.point = (exponent[0] == '-' ? -magnitude : magnitude) + 1;
@@ -61,7 +71,7 @@ std::string_view read_fixed_form(std::string_view body, ReadText& read) {
     if (!all_digits(body)) return "stray character";
     const std::size_t last = body.find_last_not_of('0');
     if (last == std::string_view::npos) return "zeros only";
-    read.digits = body.substr(0, last + 1);
+    read.add_digits(body.substr(0, last + 1));
     read.point = static_cast<int>(body.size());
     return {};
   }
@@ -72,10 +82,11 @@ std::string_view read_fixed_form(std::string_view body, ReadText& read) {
   if (whole.empty()) {
     const std::size_t first = places.find_first_not_of('0');
     if (first == std::string_view::npos) return "zeros only";
-    read.digits = places.substr(first);
+    read.add_digits(places.substr(first));
     read.point = -static_cast<int>(first);
   } else {
-    read.digits = std::string(whole) + std::string(places);
+    read.add_digits(whole);
+    read.add_digits(places);
     read.point = static_cast<int>(whole.size());
   }
   return {};
@@ -90,9 +101,9 @@ std::string_view read_text(std::string_view text, ReadText& read) {
                                      ? read_exponent_form(body, read)
                                      : read_fixed_form(body, read);
   if (!fault.empty() || read.zero) return fault;
-  if (read.digits.size() > 7) return "more than 7 significant digits";
-  if (read.digits.front() == '0') return "leading zero";
-  if (read.digits.back() == '0') return "trailing zero in the significant digits";
+  if (read.count > 7) return "more than 7 significant digits";
+  if (read.first_digit == '0') return "leading zero";
+  if (read.last_digit == '0') return "trailing zero in the significant digits";
   return {};
 }
 
@@ -162,7 +173,7 @@ std::string_view NumberOracle::fault(std::uint32_t bits, std::string_view text) 
   if (read.zero) return "\" 0\" for a non-zero value";
   if (read.negative != std::signbit(value)) return "wrong sign position";
 
-  const int count = static_cast<int>(read.digits.size());
+  const int count = read.count;
   const int point = read.point;
   if (read.exponent_form != (point > 7 || count - point > 7)) return "wrong form";
   if (point < -52 || point > 68) return "decimal point out of range";
@@ -170,7 +181,7 @@ std::string_view NumberOracle::fault(std::uint32_t bits, std::string_view text) 
   // The digits stand for R = D7 x 10^(point - 7), D7 their 7-digit integer. Values from
   // R - 1/2 unit to R + 1/2 unit (the upper end excluded) round half up to R; below
   // 10^(point - 1) the unit is ten times smaller. In units of 1/20 of the seventh digit:
-  unsigned long d7 = std::stoul(read.digits);
+  unsigned long d7 = read.digits;
   for (int i = count; i < 7; ++i) d7 *= 10;
   const unsigned long lower = 20 * d7 - (d7 == 1'000'000 ? 1 : 10);
   const unsigned long upper = 20 * d7 + 10;

@@ -1,0 +1,71 @@
+// The platform on a real terminal: the keyboard in raw mode on standard input, frames
+// of the screen model on standard output, the bell, delays, and the terminal given back
+// as it was found at every way out.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+#include <string_view>
+
+#include "console.h"
+#include "key_decoder.h"
+#include "platform.h"
+#include "renderer.h"
+
+namespace plaxen {
+
+struct TerminalStreams {
+  int input_fd = 0;
+  int output_fd = 1;
+  // Whether this platform handles the process's signals for its terminal (see
+  // terminal_signals.h); the program does, a test on a spare terminal need not.
+  bool handle_signals = true;
+};
+
+class TerminalPlatform final : public Platform {
+ public:
+  // Tests each stream once for being a terminal and puts a terminal input into raw mode.
+  explicit TerminalPlatform(TerminalStreams streams = {});
+  // Gives the terminal back as it was found if `finish` has not.
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  bool input_is_terminal() override { return input_terminal_; }
+  bool output_is_terminal() override { return output_terminal_; }
+  void show(const TextScreen& screen) override;
+  void bell() override;
+  void delay(int milliseconds) override;
+  // A SIGINT that comes while it waits is read as Ctrl-Break (code 3); one that came
+  // before it was called is dropped.
+  Key read_key() override;
+  bool key_waiting() override;
+  void discard_typeahead() override;
+  void write_output(std::string_view bytes) override;
+  void finish(const TextScreen& screen) override;
+
+ private:
+  enum class Wake { input, signal, timeout };
+
+  Wake wait(int timeout_ms);
+  void read_input();
+  // Acts on a new size or a resume after a stop: the next frame repaints everything.
+  // Returns whether one of them came.
+  bool take_display_events();
+  void send(std::string_view bytes);
+  void give_back_terminal();
+
+  TerminalStreams streams_;
+  bool input_terminal_;
+  bool output_terminal_;
+  termios found_modes_{};
+  bool raw_mode_ = false;
+  bool input_ended_ = false;
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  // The screen of the last frame, for a repaint while a key is awaited.
+  std::optional<TextScreen> shown_;
+};
+
+}  // namespace plaxen

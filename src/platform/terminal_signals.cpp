@@ -1,0 +1,221 @@
+#include "terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+
+#include "terminal_modes.h"
+
+namespace plaxen::terminal_signals {
+namespace {
+
+// What the handlers know of the terminal. Written only while no handler can use it
+// (`attached` is clear), read by the handlers.
+volatile std::sig_atomic_t attached = 0;
+int terminal_input_fd = -1;
+int terminal_output_fd = -1;
+termios found_modes{};
+termios raw_modes{};
+
+int wakeup_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t interrupt_pending = 0;
+volatile std::sig_atomic_t resize_pending = 0;
+volatile std::sig_atomic_t resume_pending = 0;
+
+// A stack for the crash handlers, so that a stack overflow still restores the terminal.
+alignas(16) std::array<char, 64 * 1024> crash_stack;
+
+void write_fully(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void wake() {
+  const char byte = 0;
+  // A full pipe already wakes the reader; the byte is not needed then.
+  [[maybe_unused]] const ssize_t ignored = ::write(wakeup_pipe[1], &byte, 1);
+}
+
+void restore_terminal() {
+  if (!attached) return;
+  if (terminal_output_fd >= 0) {
+    write_fully(terminal_output_fd, restore_sequence.data(), restore_sequence.size());
+  }
+  // TCSANOW: a handler must not wait for a terminal that has stopped reading; the output
+  // modes are the same in both states, so the bytes above come out as they would anyway.
+  if (terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
+}
+
+// The terminal raw again, and the display repainted as soon as the program can.
+void resume_terminal() {
+  if (attached && terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &raw_modes);
+  resume_pending = 1;
+  wake();
+}
+
+void set_action(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+}
+
+void on_interrupt(int) {
+  const int saved_errno = errno;
+  interrupt_pending = 1;
+  wake();
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  const int saved_errno = errno;
+  resize_pending = 1;
+  wake();
+  errno = saved_errno;
+}
+
+// Restores the terminal, then lets the signal do what it would have done: the handler is
+// reset to the default and the signal raised again, to arrive when the handler returns
+// (a crash signal arrives again anyway when the faulting instruction is retried).
+void on_fatal(int signal) {
+  const int saved_errno = errno;
+  restore_terminal();
+  set_action(signal, SIG_DFL, 0);
+  ::raise(signal);
+  errno = saved_errno;
+}
+
+// Restores the terminal and stops at once by the default action; the stop ends inside
+// `raise`, when SIGCONT comes, and the handler is put back. In an orphaned process group
+// the kernel discards the stop and `raise` returns at once: the run goes on in raw mode.
+void on_stop(int signal) {
+  const int saved_errno = errno;
+  restore_terminal();
+  set_action(signal, SIG_DFL, 0);
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+  ::raise(signal);
+  set_action(signal, on_stop, SA_RESTART);
+  resume_terminal();
+  errno = saved_errno;
+}
+
+// The shell may have changed the modes while the process was stopped.
+void on_resume(int) {
+  const int saved_errno = errno;
+  resume_terminal();
+  errno = saved_errno;
+}
+
+struct Handling {
+  int signal;
+  void (*handler)(int);
+  int flags;
+};
+
+constexpr int crash_flags = SA_ONSTACK;
+const std::array handlings{
+    Handling{SIGINT, on_interrupt, SA_RESTART},  Handling{SIGWINCH, on_resize, SA_RESTART},
+    Handling{SIGTSTP, on_stop, SA_RESTART},      Handling{SIGCONT, on_resume, SA_RESTART},
+    Handling{SIGTERM, on_fatal, 0},              Handling{SIGHUP, on_fatal, 0},
+    Handling{SIGQUIT, on_fatal, 0},              Handling{SIGSEGV, on_fatal, crash_flags},
+    Handling{SIGBUS, on_fatal, crash_flags},     Handling{SIGFPE, on_fatal, crash_flags},
+    Handling{SIGILL, on_fatal, crash_flags},     Handling{SIGABRT, on_fatal, crash_flags},
+    Handling{SIGPIPE, SIG_IGN, 0},
+};
+
+// The actions `install` replaced, to be put back by `uninstall`.
+std::array<struct sigaction, handlings.size()> replaced_actions{};
+std::array<bool, handlings.size()> replaced{};
+
+bool is_default(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
+}
+
+void open_wakeup_pipe() {
+  if (wakeup_pipe[0] >= 0) return;
+  if (::pipe(wakeup_pipe) != 0) return;
+  for (int fd : wakeup_pipe) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+void provide_crash_stack() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t stack{};
+  stack.ss_sp = crash_stack.data();
+  stack.ss_size = crash_stack.size();
+  ::sigaltstack(&stack, nullptr);
+}
+
+}  // namespace
+
+void install() {
+  open_wakeup_pipe();
+  provide_crash_stack();
+  for (std::size_t i = 0; i < handlings.size(); ++i) {
+    if (replaced[i]) continue;
+    const Handling& handling = handlings[i];
+    struct sigaction current {};
+    if (::sigaction(handling.signal, nullptr, &current) != 0 || !is_default(current)) continue;
+    replaced_actions[i] = current;
+    replaced[i] = true;
+    set_action(handling.signal, handling.handler, handling.flags);
+  }
+}
+
+void uninstall() {
+  for (std::size_t i = 0; i < handlings.size(); ++i) {
+    if (!replaced[i]) continue;
+    ::sigaction(handlings[i].signal, &replaced_actions[i], nullptr);
+    replaced[i] = false;
+  }
+}
+
+void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw) {
+  attached = 0;
+  terminal_input_fd = input_fd;
+  terminal_output_fd = output_fd;
+  found_modes = found;
+  raw_modes = raw;
+  attached = 1;
+}
+
+void detach_terminal() { attached = 0; }
+
+int wakeup_fd() { return wakeup_pipe[0]; }
+
+void drain_wakeup() {
+  if (wakeup_pipe[0] < 0) return;
+  std::array<char, 64> bytes;
+  while (::read(wakeup_pipe[0], bytes.data(), bytes.size()) > 0) {
+  }
+}
+
+namespace {
+bool take(volatile std::sig_atomic_t& pending) {
+  if (!pending) return false;
+  pending = 0;
+  return true;
+}
+}  // namespace
+
+bool take_interrupt() { return take(interrupt_pending); }
+bool take_resize() { return take(resize_pending); }
+bool take_resume() { return take(resume_pending); }
+
+}  // namespace plaxen::terminal_signals

@@ -1,0 +1,34 @@
+// The process's signals as a terminal program must handle them. Every handler is
+// async-signal-safe: it sets a flag, writes a byte to a wakeup pipe, or puts the terminal
+// back with a prepared byte string and the saved modes before the process dies or stops.
+#pragma once
+
+#include <termios.h>
+
+namespace plaxen::terminal_signals {
+
+// Installs the handlers, each only where the signal's action is still the default:
+// SIGINT (a break request), SIGWINCH (a new size), SIGTSTP and SIGCONT (stop and resume
+// with the terminal restored meanwhile), SIGTERM, SIGHUP, SIGQUIT and the crash signals
+// (restore, then die by the same signal); SIGPIPE is ignored.
+void install();
+// Puts back the actions that `install` replaced.
+void uninstall();
+
+// The terminal the handlers restore: `input_fd` gets `found` back (and `raw` again on
+// SIGCONT), `output_fd` the restore sequence; -1 leaves that part out.
+void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw);
+// The terminal has been given back for good: the handlers leave it alone.
+void detach_terminal();
+
+// Readable after every signal the program acts on while it waits; -1 before `install`.
+int wakeup_fd();
+// Empties the wakeup pipe; the events stay until they are taken.
+void drain_wakeup();
+
+// Each returns whether its event came since it was last taken, and clears it.
+bool take_interrupt();  // SIGINT
+bool take_resize();     // SIGWINCH
+bool take_resume();     // SIGCONT
+
+}  // namespace plaxen::terminal_signals

@@ -3,7 +3,9 @@
 // in time" go in, keys come out; it never reads or waits itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,13 +32,36 @@ class KeyDecoder {
   // stands (a lone Esc is Esc). Returns the next key, if any; call `next_key` for the rest.
   std::optional<Key> expire();
   // Whether bytes are buffered (a key or the start of one).
-  bool buffered() const { return !buffer_.empty(); }
+  bool buffered() const { return !buffer_.empty() || !decoded_.empty(); }
   // Discards everything buffered (keys typed ahead).
-  void clear() { buffer_.clear(); }
+  void clear() {
+    buffer_.clear();
+    decoded_.clear();
+    skipping_ = false;
+  }
 
  private:
+  // What the bytes at the front of the buffer stand for.
+  struct Step {
+    // `overlong`: the start of a sequence too long to be a key; the rest of it is skipped.
+    enum class Outcome : std::uint8_t { key, nothing, need_more, overlong };
+    Outcome outcome = Outcome::need_more;
+    Key key{};
+    std::size_t length = 0;  // bytes taken from the buffer
+  };
+  // `complete`: no further byte will come, so a cut-off start is decoded as it stands.
+  Step decode_front(bool complete) const;
+  Step decode_escape(bool complete) const;
+  Step decode_sequence(std::size_t introducer, bool alt, bool complete) const;
+  Step decode_utf8(bool complete) const;
+  Key plain_key(std::uint8_t byte) const;
+  // Drops the buffered rest of an overlong sequence, up to and with its final byte.
+  void skip_overlong_rest();
+
   std::uint8_t erase_character_;
   std::string buffer_;
+  std::deque<Key> decoded_;  // keys `expire` decoded that are not yet taken
+  bool skipping_ = false;    // in the rest of an overlong sequence
 };
 
 }  // namespace plaxen

@@ -1,0 +1,524 @@
+// The line editor on the in-memory platform: every test compares all cells of the screen
+// and the cursor with a screen drawn afresh.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "line_editor.h"
+#include "memory_platform.h"
+#include "screen_text.h"
+
+namespace plaxen {
+namespace {
+
+using Keys = std::vector<Key>;
+
+constexpr Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
+constexpr Key extended(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
+
+// Extended keys by their PC scan codes.
+constexpr Key home = extended(0x47);
+constexpr Key end_key = extended(0x4F);
+constexpr Key insert_key = extended(0x52);
+constexpr Key left = extended(0x4B);
+constexpr Key right = extended(0x4D);
+constexpr Key delete_key = extended(0x53);
+constexpr Key ctrl_left = extended(0x73);
+constexpr Key ctrl_right = extended(0x74);
+constexpr Key ctrl_end = extended(0x75);
+constexpr Key up = extended(0x48);
+// Character keys.
+constexpr Key backspace = character(8);
+constexpr Key tab = character(9);
+constexpr Key enter = character(13);
+constexpr Key esc = character(27);
+constexpr Key ctrl_c = character(3);
+constexpr Key ctrl_t = character(20);
+
+// A key sequence written as typed texts and single keys.
+struct Typing {
+  Keys keys;
+  Typing(const char* text) : Typing(std::string(text)) {}
+  Typing(const std::string& text) {
+    for (char c : text) keys.push_back(character(static_cast<std::uint8_t>(c)));
+  }
+  Typing(Key key) : keys{key} {}
+};
+
+Keys keys(std::initializer_list<Typing> parts) {
+  Keys all;
+  for (const Typing& part : parts) all.insert(all.end(), part.keys.begin(), part.keys.end());
+  return all;
+}
+
+// Distinct characters, so that a misplaced one shows.
+std::string digits(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + i % 10);
+  return text;
+}
+
+constexpr Attribute dot_attribute = 7;
+constexpr int line_colour = 14;  // the attribute 14 of everything the editor writes
+
+// One line typed at the prompt "a ? " on a screen of dots in colour 7, so that every cell
+// the editor writes, blanks included, shows in colour 14.
+struct Line {
+  testing::MemoryPlatform platform;
+  Console console{platform};
+  TextScreen before;  // the screen with the prompt, before the line
+  int prompt_row;
+  std::optional<LineEditor> editor;
+
+  explicit Line(int row = 5, bool input_terminal = true, bool output_terminal = true)
+      : prompt_row(row) {
+    platform.input_terminal = input_terminal;
+    platform.output_terminal = output_terminal;
+    start_console(console);
+    for (Cell& cell : console.screen.cells) cell = Cell{'.', dot_attribute};
+    set_foreground(console, line_colour);
+    locate(console, row, 1);
+    for (char c : std::string_view("a ? ")) put_char(console, static_cast<std::uint8_t>(c));
+    before = console.screen;
+  }
+
+  void press(const Keys& keys) {
+    for (const Key& key : keys) {
+      platform.press(key);
+      platform.gap();
+    }
+  }
+
+  // The keys, each on its own, then Enter: the entered text.
+  Text enter_line(const Keys& keys) {
+    press(keys);
+    press({enter});
+    return edit_line(console);
+  }
+
+  // The keys, each on its own, into one line that stays open: the frame shown while the
+  // editor waits for the next key.
+  const TextScreen& frame_after(const Keys& keys) {
+    press(keys);
+    if (!editor) editor.emplace(console);
+    EXPECT_THROW(
+        for (;;) EXPECT_FALSE(editor->step().has_value()), testing::KeysExhausted);
+    return platform.shown;
+  }
+
+  // Enter on the line left open by frame_after: its text.
+  Text finish_line() {
+    press({enter});
+    for (;;) {
+      if (std::optional<Text> text = editor->step()) return *text;
+    }
+  }
+
+  // The screen before the line with `shown` written from the prompt's end, and the cursor
+  // `cursor` positions after the prompt: shown while waiting, or hidden as after Enter.
+  TextScreen expected(std::string_view shown, std::size_t cursor, bool waiting = false) const {
+    TextScreen screen = before;
+    testing::draw_text(screen, prompt_row, 5, shown, line_colour);
+    const std::size_t offset = 4 + cursor;
+    screen.cursor_row = static_cast<std::uint8_t>(prompt_row + static_cast<int>(offset / 80));
+    screen.cursor_column = static_cast<std::uint8_t>(offset % 80 + 1);
+    screen.cursor_visible = waiting;
+    return screen;
+  }
+};
+
+// --- Editing keys ------------------------------------------------------------------------
+
+struct EditCase {
+  const char* name;
+  Keys keys;          // Enter follows
+  Text text;          // the entered text
+  std::string shown;  // the cells after the prompt, blanks where text was removed
+  std::size_t cursor;  // where the screen cursor stands when Enter is pressed
+  int bells = 0;
+};
+
+TEST(LineEditor, EditingKeys) {
+  const std::string word_text = "1.5E3 7";
+  const std::vector<EditCase> cases = {
+      // Overwrite and insert mode, and the keys that switch insert mode off.
+      {"overwrite", keys({"12", home, "3"}), "32", "32", 1},
+      {"insert", keys({"12", home, insert_key, "3"}), "312", "312", 1},
+      {"Insert twice", keys({"12", home, insert_key, insert_key, "3"}), "32", "32", 1},
+      {"Ctrl-R", keys({"12", home, character(18), "3"}), "312", "312", 1},
+      {"Home ends insert", keys({insert_key, "12", home, "3"}), "32", "32", 1},
+      {"Left ends insert", keys({"12", insert_key, left, "3"}), "13", "13", 2},
+      {"Ctrl-J ends insert", keys({"12", home, insert_key, character(10), "3"}), "32", "32", 1},
+      {"a bell key keeps insert", keys({"12", home, insert_key, up, "3"}), "312", "312", 1, 1},
+      // Home and End, with their control characters.
+      {"Home End", keys({"123", home, end_key, "4"}), "1234", "1234", 4},
+      {"Ctrl-K Ctrl-N", keys({"12", character(11), "3", character(14), "4"}), "324", "324", 3},
+      // Backspace and Delete.
+      {"Backspace at 0", keys({"123", home, backspace}), "23", "23 ", 0},
+      {"Backspace inside", keys({"123", left, backspace}), "13", "13 ", 1},
+      {"Backspace on nothing", keys({backspace, "1"}), "1", "1", 1},
+      {"Delete", keys({"123", home, delete_key}), "23", "23 ", 0},
+      {"Delete at the end", keys({"123", delete_key}), "123", "123", 3},
+      // Right and Left, with Ctrl-\ and Ctrl-].
+      {"Right at the end types a blank", keys({"5", right}), "5 ", "5 ", 2},
+      {"Right inside", keys({"12", home, right, "3"}), "13", "13", 2},
+      {"Left at 0", keys({"1", home, left, "2"}), "2", "2", 1},
+      {"Ctrl-] Ctrl-\\", keys({"12", character(29), character(29), character(28), "3"}), "13",
+       "13", 2},
+      // Tab to the next multiple of 8, like typed blanks.
+      {"Tab at 0", keys({tab}), "        ", "        ", 8},
+      {"Tab at 3", keys({"123", tab}), "123     ", "123     ", 8},
+      {"Tab at 8", keys({"12345678", tab}), "12345678        ", "12345678        ", 16},
+      {"Tab overwrites", keys({"123456789", home, tab}), "        9", "        9", 8},
+      {"Tab inserts", keys({"12", home, insert_key, tab}), "        12", "        12", 8},
+      // Word moves over 1.5E3 7.
+      {"word left once", keys({word_text, ctrl_left}), word_text, word_text, 6},
+      {"word left twice", keys({word_text, ctrl_left, ctrl_left}), word_text, word_text, 2},
+      {"word left thrice", keys({word_text, ctrl_left, ctrl_left, ctrl_left}), word_text,
+       word_text, 0},
+      {"word right once", keys({word_text, home, ctrl_right}), word_text, word_text, 2},
+      {"word right twice", keys({word_text, home, ctrl_right, ctrl_right}), word_text, word_text,
+       6},
+      {"word right thrice", keys({word_text, home, ctrl_right, ctrl_right, ctrl_right}), word_text,
+       word_text, 7},
+      {"Ctrl-B", keys({word_text, character(2)}), word_text, word_text, 6},
+      {"Ctrl-F", keys({word_text, home, character(6)}), word_text, word_text, 2},
+      // Erasing.
+      {"Ctrl-End", keys({"12345", home, right, right, ctrl_end}), "12", "12   ", 2},
+      {"Ctrl-E", keys({"12345", home, right, right, character(5)}), "12", "12   ", 2},
+      {"Esc", keys({"123", esc, "4"}), "4", "4  ", 1},
+      {"Ctrl-U", keys({"123", left, character(21)}), "", "   ", 0},
+      // Enter with the cursor inside the text leaves the screen cursor there.
+      {"Enter inside", keys({"1234", left, left}), "1234", "1234", 2},
+      // Characters that enter the line although they are control codes; 253 is ignored.
+      {"ordinary control codes", keys({character(1), character(4), character(26)}),
+       "\x01\x04\x1a", "\x01\x04\x1a", 3},
+      {"253", keys({"1", character(253), "2"}), "12", "12", 2},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line;
+    EXPECT_EQ(line.enter_line(c.keys), c.text);
+    EXPECT_EQ(testing::screen_difference(line.expected(c.shown, c.cursor), line.console.screen), "");
+    EXPECT_EQ(line.platform.bells, c.bells);
+  }
+}
+
+// Keys that only ring the bell, and keys that do nothing at all: the line stays "1".
+TEST(LineEditor, BellAndSilentKeys) {
+  const Keys bell_keys = {up, extended(0x50), extended(0x49), extended(0x51),  // Down, PgUp, PgDn
+                          extended(0x1E), extended(0x2C), extended(0x32),     // Alt-A, Z, M
+                          extended(0x78), extended(0x83), extended(0x84),     // Alt-1, Alt-=, Ctrl-PgUp
+                          extended(0x77), extended(0x76),                     // Ctrl-Home, Ctrl-PgDn
+                          extended(0x54), extended(0x71), extended(0x8C),     // shifted F-keys
+                          extended(0x03), extended(0x0F), extended(0x72),     // Ctrl-2, Shift-Tab
+                          character(7), character(12), character(30), character(31)};
+  const Keys silent_keys = {extended(0x3B), extended(0x44), extended(0x85), extended(0x86),  // F1-F12
+                            extended(0x01), extended(0x45), extended(0x8D),  // unlisted
+                            character(253), character(0)};
+  for (const Keys* group : {&bell_keys, &silent_keys}) {
+    for (const Key& key : *group) {
+      SCOPED_TRACE("key " + std::to_string(int{key.code}) +
+                   (key.kind == Key::Kind::extended ? " extended" : ""));
+      Line line;
+      EXPECT_EQ(line.enter_line(keys({"1", key})), "1");
+      EXPECT_EQ(testing::screen_difference(line.expected("1", 1), line.console.screen), "");
+      EXPECT_EQ(line.platform.bells, group == &bell_keys ? 1 : 0);
+    }
+  }
+}
+
+// --- Lines over two rows -----------------------------------------------------------------
+
+TEST(LineEditor, EscBlanksBothRows) {
+  Line line;
+  const std::string text = digits(80);  // 76 cells on the prompt row, 4 on the next
+  EXPECT_EQ(line.enter_line(keys({text, esc})), "");
+  EXPECT_EQ(testing::screen_difference(line.expected(std::string(80, ' '), 0), line.console.screen),
+            "");
+}
+
+// With the cursor on the first row, the line end after Enter starts from that row.
+TEST(LineEditor, EnterOnTheFirstRowOfTwo) {
+  Line line;
+  const std::string text = digits(80);
+  EXPECT_EQ(line.enter_line(keys({text, home, right, right, right})), text);
+  EXPECT_EQ(testing::screen_difference(line.expected(text, 3), line.console.screen), "");
+  next_line(line.console);
+  EXPECT_EQ(line.console.screen.cursor_row, 6);
+}
+
+TEST(LineEditor, BackspaceAcrossTheRowBoundary) {
+  Line line;
+  const std::string text = digits(77);  // the last character in column 1 of row 6
+  EXPECT_EQ(testing::screen_difference(line.expected(text, 77, true), line.frame_after(keys({text}))),
+            "");
+  // The end of the text is now column 1 of row 6 itself.
+  EXPECT_EQ(testing::screen_difference(line.expected(digits(76) + " ", 76, true),
+                                       line.frame_after({backspace})),
+            "");
+  EXPECT_EQ(testing::screen_difference(line.expected(digits(75) + "  ", 75, true),
+                                       line.frame_after({backspace})),
+            "");
+}
+
+// Moving right onto column 80 shows the next character at the start of the next row, so
+// the screen cursor never stands beyond column 80.
+TEST(LineEditor, RightOntoTheNextRow) {
+  Line line;
+  const std::string text = digits(80);
+  line.press(keys({text, home}));
+  for (int i = 0; i < 76; ++i) line.press({right});
+  line.frame_after({});
+  EXPECT_EQ(testing::screen_difference(line.expected(text, 76, true), line.platform.shown), "");
+}
+
+// --- Echo at the bottom of the print window ----------------------------------------------
+
+TEST(LineEditor, EchoScrollsThePrintWindow) {
+  struct ScrollCase {
+    std::size_t typed;
+    int cursor_column;
+  };
+  // 80 characters wrap onto a new row 24; 76 end in column 80 and the cursor goes on to
+  // column 1 of a new row at once.
+  for (const ScrollCase c : {ScrollCase{80, 5}, ScrollCase{76, 1}}) {
+    SCOPED_TRACE(c.typed);
+    Line line(24);
+    const std::string text = digits(c.typed);
+    EXPECT_EQ(line.enter_line(keys({text})), text);
+    Console expected_console(line.platform);
+    expected_console.screen = line.before;
+    scroll_window(expected_console);
+    TextScreen& expected = expected_console.screen;
+    testing::draw_text(expected, 23, 5, text, line_colour);
+    expected.cursor_row = 24;
+    expected.cursor_column = static_cast<std::uint8_t>(c.cursor_column);
+    EXPECT_EQ(testing::screen_difference(expected, line.console.screen), "");
+  }
+}
+
+// --- The length limit and the pending group ----------------------------------------------
+
+TEST(LineEditor, FullLineRingsForEachFurtherCharacter) {
+  Line line;
+  const std::string text = digits(255);
+  // Behind the prompt the line fills rows 5 to 7 and 19 cells of row 8.
+  const TextScreen full = line.expected(text, 255, true);
+  ASSERT_EQ(full.cursor_row, 8);
+  ASSERT_EQ(full.cursor_column, 20);
+  EXPECT_EQ(testing::screen_difference(full, line.frame_after(keys({text, "x"}))), "");
+  EXPECT_EQ(line.platform.bells, 1);
+  line.frame_after(keys({home, insert_key, "y"}));  // one more, inserted
+  EXPECT_EQ(line.platform.bells, 2);
+  EXPECT_EQ(line.finish_line(), text);
+}
+
+TEST(LineEditor, GroupThatWouldPass255IsRefusedWhole) {
+  Line line;
+  line.press(keys({digits(250)}));
+  line.platform.type("ABCDEFGHIJ");  // one burst: one group
+  line.platform.gap();
+  line.platform.type("abcde");
+  line.platform.gap();
+  line.press({enter});
+  EXPECT_EQ(edit_line(line.console), digits(250) + "abcde");
+  EXPECT_EQ(line.platform.bells, 1);
+}
+
+// The blank that Right types at the end joins the group of the characters after it: with
+// 254 characters, Right and "e" in one burst are refused together.
+TEST(LineEditor, BlankOfRightJoinsTheGroup) {
+  Line line;
+  line.press(keys({digits(254)}));
+  line.platform.press(right);
+  line.platform.type("e");
+  line.platform.gap();
+  line.press({enter});
+  EXPECT_EQ(edit_line(line.console), digits(254));
+  EXPECT_EQ(line.platform.bells, 1);
+}
+
+// A burst goes in as groups of 16, 16 and 8; with 224 characters before it the second
+// group would pass 255 and is refused, the first and third go in.
+TEST(LineEditor, BurstGoesInByGroupsOf16) {
+  const std::string burst = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
+  Line line;
+  line.press(keys({digits(224)}));
+  line.platform.type(burst);
+  line.platform.gap();
+  line.press({enter});
+  const std::string text = digits(224) + burst.substr(0, 16) + burst.substr(32);
+  EXPECT_EQ(edit_line(line.console), text);
+  EXPECT_EQ(line.platform.bells, 1);
+  EXPECT_EQ(testing::screen_difference(line.expected(text, text.size()), line.console.screen), "");
+}
+
+// One frame for each wait: keys already waiting are taken without one.
+TEST(LineEditor, FramesOnlyWhileWaiting) {
+  Line burst_line;
+  burst_line.platform.type(digits(40));
+  burst_line.platform.gap();
+  burst_line.press({enter});
+  EXPECT_EQ(burst_line.platform.frames, 0);
+  EXPECT_EQ(edit_line(burst_line.console), digits(40));
+  EXPECT_EQ(burst_line.platform.frames, 2);
+
+  Line single_keys;
+  EXPECT_EQ(single_keys.enter_line(keys({"123"})), "123");
+  EXPECT_EQ(single_keys.platform.frames, 4);
+}
+
+// The cursor shape follows insert mode at each wait, and its visibility is restored after.
+TEST(LineEditor, CursorShapeAndVisibility) {
+  for (const bool visible_before : {false, true}) {
+    Line line;
+    line.console.screen.cursor_visible = visible_before;
+    const TextScreen& overwrite = line.frame_after(keys({"1"}));
+    EXPECT_TRUE(overwrite.cursor_visible);
+    EXPECT_EQ(overwrite.cursor_shape, CursorShape::underline);
+    const TextScreen& insert = line.frame_after({insert_key});
+    EXPECT_TRUE(insert.cursor_visible);
+    EXPECT_EQ(insert.cursor_shape, CursorShape::half_block);
+    EXPECT_EQ(line.finish_line(), "1");
+    EXPECT_EQ(line.console.screen.cursor_visible, visible_before);
+  }
+}
+
+// --- The key line ------------------------------------------------------------------------
+
+TEST(LineEditor, KeyLineTwice) {
+  Line line;
+  const std::string numbers =
+      "1       2       3       4       5       6       7       8       9       10";
+  TextScreen on = line.expected("1", 1, true);
+  testing::draw_text(on, 25, 1, numbers + std::string(6, ' '), line_colour);
+  EXPECT_EQ(testing::screen_difference(on, line.frame_after(keys({"1", ctrl_t}))), "");
+  EXPECT_TRUE(line.console.key_line_on);
+  TextScreen off = line.expected("1", 1, true);
+  testing::draw_text(off, 25, 1, std::string(80, ' '), line_colour);
+  EXPECT_EQ(testing::screen_difference(off, line.frame_after({ctrl_t})), "");
+  EXPECT_FALSE(line.console.key_line_on);
+}
+
+TEST(LineEditor, KeyLineKeepsInsertMode) {
+  Line line;
+  EXPECT_EQ(line.enter_line(keys({"12", home, insert_key, ctrl_t, "3"})), "312");
+}
+
+// --- Break -------------------------------------------------------------------------------
+
+// Ctrl-C goes to the end of the text first, after putting in what is pending; "*Break*"
+// follows the text.
+TEST(LineEditor, BreakAfterTheText) {
+  for (const bool pending : {false, true}) {
+    SCOPED_TRACE(pending ? "typed in the same burst" : "typed alone");
+    Line line;
+    if (pending) {
+      line.platform.type("123");
+      line.platform.press(ctrl_c);
+      line.platform.gap();
+    } else {
+      line.press(keys({"123", left, left, ctrl_c}));
+    }
+    line.press({character('x')});  // the closing key wait
+    EXPECT_THROW(edit_line(line.console), ProgramEnd);
+    EXPECT_EQ(testing::row_text(line.console.screen, 5).substr(0, 15), "a ? 123*Break*.");
+  }
+}
+
+// --- Redirected standard input -----------------------------------------------------------
+
+// Lines end at 13, or at a 10 that does not come right after a 13.
+TEST(LineEditorRedirected, LineEnds) {
+  struct LineEndCase {
+    const char* input;
+    std::vector<Text> lines;
+  };
+  const std::vector<LineEndCase> cases = {
+      {"1\r\n2\r\n", {"1", "2"}},    {"1\n2\n", {"1", "2"}},
+      {"1\r\r2\r", {"1", "", "2"}}, {"1\n\n2\n", {"1", "", "2"}},
+      {"1\n\r2\r", {"1", "", "2"}}, {"1\r\n\n2\r\n", {"1", "", "2"}},
+  };
+  for (const LineEndCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    Line line(5, false);
+    line.platform.type(c.input);
+    for (const Text& expected : c.lines) EXPECT_EQ(edit_line(line.console), expected);
+    EXPECT_THROW(edit_line(line.console), ProgramEnd);  // the input has ended
+  }
+}
+
+TEST(LineEditorRedirected, ByteMeanings) {
+  struct ByteCase {
+    std::string input;  // Enter follows
+    Text text;
+    int bells;
+  };
+  const std::vector<ByteCase> cases = {
+      {"12\x1b" "3", "3", 0},                    // 27 erases the line
+      {std::string("1\0" "2", 3), "1\xfe" "2", 0},  // 0 is character 254
+      {"1\xfd", "1\xfd", 0},                     // 253 is a character
+      {"1\xfe" "2", "12", 1},                    // 254 rings
+      {"12\x0b" "3", "32", 0},                   // control bytes edit: Ctrl-K is Home
+  };
+  for (const ByteCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Line line(5, false);
+    line.platform.type(c.input + "\r");
+    EXPECT_EQ(edit_line(line.console), c.text);
+    EXPECT_EQ(line.platform.bells, c.bells);
+  }
+}
+
+// Redirected input is taken in full groups of 16 whatever the timing: the 16th group
+// (characters 241 to 256) is refused, the 4 after it go in. From the keyboard, one key at
+// a time, the line fills to 255.
+TEST(LineEditorRedirected, GroupsOf16) {
+  Line redirected(5, false);
+  redirected.press(keys({digits(260), "\r"}));
+  EXPECT_EQ(edit_line(redirected.console), digits(240) + digits(260).substr(256));
+  EXPECT_EQ(redirected.platform.bells, 1);
+
+  Line keyboard;
+  EXPECT_EQ(keyboard.enter_line(keys({digits(260)})), digits(255));
+  EXPECT_EQ(keyboard.platform.bells, 5);
+}
+
+// The end of the input: the cursor goes to the end of the text, then error 62 is reported
+// from there.
+TEST(LineEditorRedirected, EndOfInputRaisesError62) {
+  Line line(5, false);
+  line.platform.type(digits(80) + "\x0b");  // Ctrl-K: the cursor back at the start
+  EXPECT_THROW(edit_line(line.console), ProgramEnd);
+  EXPECT_EQ(testing::row_text(line.console.screen, 5), "a ? " + digits(76));
+  EXPECT_EQ(testing::row_text(line.console.screen, 7).substr(0, 53),
+            "Input past end of file in module PLAXEN   at address ");
+}
+
+// The echo goes to the screen unless both streams are redirected; a redirected standard
+// output receives the entered line when Enter is pressed.
+TEST(LineEditorRedirected, EchoAndEnteredLine) {
+  struct EchoCase {
+    bool input_terminal;
+    bool output_terminal;
+    bool echo;
+  };
+  for (const EchoCase c : {EchoCase{false, true, true}, EchoCase{true, false, true},
+                           EchoCase{false, false, false}}) {
+    SCOPED_TRACE(std::string("input ") + (c.input_terminal ? "keyboard" : "redirected") +
+                 ", output " + (c.output_terminal ? "screen" : "redirected"));
+    Line line(5, c.input_terminal, c.output_terminal);
+    EXPECT_EQ(line.enter_line(keys({"123", character(29), backspace})), "13");  // 29: Left
+    const TextScreen expected = c.echo ? line.expected("13 ", 1) : line.before;
+    EXPECT_EQ(testing::screen_difference(expected, line.console.screen), "");
+    EXPECT_EQ(line.platform.output, c.output_terminal ? "" : "13");
+  }
+}
+
+}  // namespace
+}  // namespace plaxen

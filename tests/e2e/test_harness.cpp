@@ -159,6 +159,15 @@ TEST(Session, JobControlStopsContinuesAndKills) {
   EXPECT_EQ(session.status().value, SIGTERM);
 }
 
+TEST(Session, BlockedJobIsSeen) {
+  PtySession session("/bin/sh", shell_options("read line"));
+  ASSERT_TRUE(session.wait_until_blocked());
+  EXPECT_EQ(session.status().kind, JobStatus::Kind::running);
+  session.send("\r");
+  ASSERT_TRUE(session.wait_for_exit());
+  EXPECT_FALSE(session.wait_until_blocked(100ms));
+}
+
 TEST(Session, SizeIsThatOfTheTerminal) {
   PtySession session("/bin/sh", shell_options("stty size"));
   ASSERT_TRUE(session.wait_for_exit());

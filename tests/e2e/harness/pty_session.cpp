@@ -283,6 +283,32 @@ testing::AssertionResult PtySession::wait_for_stop(std::chrono::milliseconds tim
                          "stop", timeout);
 }
 
+char PtySession::job_state() const {
+  const std::string path = "/proc/" + std::to_string(job_) + "/stat";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return 0;
+  char line[512] = {};
+  const bool read_ok = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  // "PID (NAME) S ...": the name may hold blanks and parentheses, the state follows the last.
+  const char* name_end = std::strrchr(line, ')');
+  return read_ok && name_end != nullptr && name_end[1] == ' ' ? name_end[2] : 0;
+}
+
+testing::AssertionResult PtySession::wait_until_blocked(std::chrono::milliseconds timeout) {
+  constexpr auto poll_interval = 5ms;
+  const auto deadline = Clock::now() + timeout;
+  while (!status_.ended()) {
+    read_output();
+    if (job_state() == 'S') return testing::AssertionSuccess();
+    if (milliseconds_until(deadline) <= 0) break;
+    pump(poll_interval);
+  }
+  return testing::AssertionFailure() << "waited " << timeout.count()
+                                     << " ms for the job to block; it " << describe(status_)
+                                     << "\n" << emulator_.dump();
+}
+
 void PtySession::drain_for(std::chrono::milliseconds period) {
   const auto deadline = Clock::now() + period;
   for (long long left = period.count(); left > 0; left = milliseconds_until(deadline)) {

@@ -61,7 +61,10 @@ class PtySession {
   // Waits for the job to end, then takes in what is left of its output.
   testing::AssertionResult wait_for_exit(std::chrono::milliseconds timeout = default_timeout);
   testing::AssertionResult wait_for_stop(std::chrono::milliseconds timeout = default_timeout);
-  // Reads whatever output arrives within `period`; for checks that nothing happens.
+  // Waits until the job sleeps in the kernel (a read or another wait), taking in its
+  // output meanwhile; it then waits for something from outside.
+  testing::AssertionResult wait_until_blocked(std::chrono::milliseconds timeout = default_timeout);
+  // Reads whatever output arrives within `period`.
   void drain_for(std::chrono::milliseconds period);
 
   const Emulator& screen() const { return emulator_; }
@@ -79,6 +82,7 @@ class PtySession {
   void pump(std::chrono::milliseconds timeout);
   void read_output();
   void read_status();
+  char job_state() const;  // the state letter of /proc/PID/stat; 0 when it is gone
   testing::AssertionResult wait_for_status(const std::function<bool(const JobStatus&)>& wanted,
                                            std::string_view what,
                                            std::chrono::milliseconds timeout);

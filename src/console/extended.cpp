@@ -1,0 +1,243 @@
+// Extended precision with integers.
+//
+// Contract:
+// - Rounding: every operation that can be inexact (subtract, multiply, divide and the
+//   roundings to Single and double) rounds the exact result once, to nearest with ties to
+//   even. multiply_exact and the conversions from Single, double and integers are exact.
+// - Signed zeros as IEEE 754 gives them in round to nearest: x - x = +0, (-0) - (+0) = -0,
+//   (+0) - (+0) = +0; the sign of a product or quotient is the exclusive or of the signs.
+// - Ranges: the exponent is held in 32 bits and never limited, so there is no overflow or
+//   underflow inside this format; the roundings to Single and double give subnormals and
+//   signed zeros below the normal range and no value when the rounded magnitude exceeds
+//   the largest finite value of the format (from 2^128 - 2^103 for Single and from
+//   2^1024 - 2^970 for double, before rounding).
+// - Preconditions: Singles and doubles are finite (std::domain_error otherwise); the
+//   divisor of divide is not zero (std::invalid_argument); from_bits takes finite patterns
+//   (std::domain_error otherwise) and to_bits zero or a value of the 80-bit normal range
+//   (std::out_of_range otherwise).
+#include "extended.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace plaxen {
+namespace {
+
+// A 128-bit unsigned integer holds the exact product of two 64-bit significands and the
+// aligned sum of two of them. __extension__ keeps -Wpedantic quiet about the type.
+__extension__ typedef unsigned __int128 Wide;
+static_assert(sizeof(Wide) == 16);
+
+constexpr int significand_bits = 64;
+constexpr int x87_bias = 16383;
+// Extended's exponent scales the integer significand, the x87 one the value 1.xxx.
+constexpr int fraction_bits = significand_bits - 1;
+
+int bit_width(Wide value) {
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  if (high != 0) return 128 - std::countl_zero(high);
+  return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+Extended zero(bool negative) { return Extended{negative, 0, 0}; }
+
+std::int32_t to_exponent(std::int64_t exponent) { return static_cast<std::int32_t>(exponent); }
+
+// (magnitude >> shift) rounded to nearest, ties to even. `inexact` says that the exact
+// value lies strictly above `magnitude` by less than one of its units. 1 <= shift <= 127.
+// The result may carry into bit 128 - shift.
+Wide round_right(Wide magnitude, int shift, bool inexact) {
+  const Wide kept = magnitude >> shift;
+  const Wide rest = magnitude - (kept << shift);
+  const Wide half = Wide{1} << (shift - 1);
+  const bool up = rest > half || (rest == half && (inexact || (kept & 1) != 0));
+  return up ? kept + 1 : kept;
+}
+
+// (magnitude + a fraction below one unit when inexact) x 2^exponent, rounded to 64 bits.
+// When inexact, magnitude has more than 64 bits, so the fraction lies below the rounding
+// position.
+Extended round_to_extended(bool negative, Wide magnitude, std::int64_t exponent,
+                           bool inexact) {
+  if (magnitude == 0) return zero(negative);
+  const int width = bit_width(magnitude);
+  if (width <= significand_bits) {
+    const int shift = significand_bits - width;
+    return Extended{negative, to_exponent(exponent - shift),
+                    static_cast<std::uint64_t>(magnitude) << shift};
+  }
+  int shift = width - significand_bits;
+  Wide kept = round_right(magnitude, shift, inexact);
+  if (kept >> significand_bits != 0) {  // rounded up to 2^64
+    kept >>= 1;
+    ++shift;
+  }
+  return Extended{negative, to_exponent(exponent + shift), static_cast<std::uint64_t>(kept)};
+}
+
+Extended normalise(bool negative, std::uint64_t magnitude, std::int64_t exponent) {
+  return round_to_extended(negative, magnitude, exponent, false);
+}
+
+bool smaller_magnitude(const Extended& a, const Extended& b) {
+  if (a.exponent != b.exponent) return a.exponent < b.exponent;
+  return a.significand < b.significand;
+}
+
+// a + b, both non-zero, with |a| >= |b|. The larger significand is placed at bits 126..63
+// of a 128-bit word and the smaller one shifted right by the exponent gap; bits shifted out
+// are remembered as `lost`, which can only happen for a gap of 64 or more.
+Extended add_ordered(const Extended& a, const Extended& b) {
+  const Wide large = Wide{a.significand} << 63;
+  const std::int64_t gap = std::int64_t{a.exponent} - b.exponent;
+  Wide small = 0;
+  bool lost = true;
+  if (gap < 127) {
+    const Wide placed = Wide{b.significand} << 63;
+    small = placed >> gap;
+    lost = (small << gap) != placed;
+  }
+  const std::int64_t exponent = std::int64_t{a.exponent} - 63;
+  if (a.negative == b.negative) return round_to_extended(a.negative, large + small, exponent, lost);
+  if (!lost && large == small) return zero(false);
+  // large - (small + f) = (large - small - 1) + (1 - f), with 0 < f < 1 when lost.
+  const Wide difference = lost ? large - small - 1 : large - small;
+  return round_to_extended(a.negative, difference, exponent, lost);
+}
+
+Extended add(const Extended& a, const Extended& b) {
+  if (a.is_zero() && b.is_zero()) return zero(a.negative && b.negative);
+  if (a.is_zero()) return b;
+  if (b.is_zero()) return a;
+  return smaller_magnitude(a, b) ? add_ordered(b, a) : add_ordered(a, b);
+}
+
+// An IEEE 754 binary interchange format: significand bits with the hidden one, the
+// unbiased exponents of its normal range, the position of its sign bit.
+struct BinaryFormat {
+  int precision;
+  int min_exponent;
+  int max_exponent;
+  int sign_bit;
+};
+constexpr BinaryFormat single_format{24, -126, 127, 31};
+constexpr BinaryFormat double_format{53, -1022, 1023, 63};
+
+// The encoding of `value` rounded to `format`; no value when it overflows.
+std::optional<std::uint64_t> round_to_format(const Extended& value, const BinaryFormat& format) {
+  const std::uint64_t sign = value.negative ? std::uint64_t{1} << format.sign_bit : 0;
+  if (value.is_zero()) return sign;
+  // value lies in [2^top, 2^(top+1)); below the normal range the unit stays at its minimum.
+  const std::int64_t top = std::int64_t{value.exponent} + fraction_bits;
+  std::int64_t unit = std::max<std::int64_t>(top, format.min_exponent) - (format.precision - 1);
+  const std::int64_t shift = unit - value.exponent;  // at least 64 - precision
+  if (shift > significand_bits) return sign;         // below half the smallest subnormal
+  Wide kept = round_right(value.significand, static_cast<int>(shift), false);
+  if (kept >> format.precision != 0) {  // rounded up to 2^precision
+    kept >>= 1;
+    ++unit;
+  }
+  const auto digits = static_cast<std::uint64_t>(kept);
+  const std::uint64_t hidden = std::uint64_t{1} << (format.precision - 1);
+  if (digits < hidden) return sign | digits;  // subnormal or zero
+  const std::int64_t exponent = unit + format.precision - 1;
+  if (exponent > format.max_exponent) return std::nullopt;
+  const auto biased = static_cast<std::uint64_t>(exponent + format.max_exponent);
+  return sign | biased << (format.precision - 1) | (digits - hidden);
+}
+
+// The value of a finite binary encoding, exactly.
+Extended from_format(std::uint64_t bits, const BinaryFormat& format) {
+  const bool negative = (bits >> format.sign_bit & 1) != 0;
+  const int exponent_bits = format.sign_bit - (format.precision - 1);
+  const std::uint64_t all_ones = (std::uint64_t{1} << exponent_bits) - 1;
+  const std::uint64_t biased = bits >> (format.precision - 1) & all_ones;
+  const std::uint64_t hidden = std::uint64_t{1} << (format.precision - 1);
+  const std::uint64_t fraction = bits & (hidden - 1);
+  if (biased == all_ones) throw std::domain_error("not a finite number");
+  const std::int64_t unit = format.min_exponent - (format.precision - 1);
+  if (biased == 0) return normalise(negative, fraction, unit);
+  return normalise(negative, fraction | hidden, unit + static_cast<std::int64_t>(biased) - 1);
+}
+
+}  // namespace
+
+Extended from_bits(ExtendedBits bits) {
+  const bool negative = (bits.sign_exponent & 0x8000) != 0;
+  const int biased = bits.sign_exponent & 0x7FFF;
+  if (biased == 0x7FFF) throw std::domain_error("not a finite number");
+  // A biased exponent of 0 means the same scale as 1, without the leading bit.
+  const int scale = std::max(biased, 1) - x87_bias - fraction_bits;
+  return normalise(negative, bits.significand, scale);
+}
+
+ExtendedBits to_bits(const Extended& value) {
+  const std::uint16_t sign = value.negative ? 0x8000 : 0;
+  if (value.is_zero()) return ExtendedBits{sign, 0};
+  const std::int64_t biased = std::int64_t{value.exponent} + fraction_bits + x87_bias;
+  if (biased < 1 || biased > 0x7FFE) throw std::out_of_range("outside the 80-bit normal range");
+  return ExtendedBits{static_cast<std::uint16_t>(sign | biased), value.significand};
+}
+
+Extended from_single(Single value) {
+  return from_format(std::bit_cast<std::uint32_t>(value), single_format);
+}
+
+Extended from_double(double value) {
+  return from_format(std::bit_cast<std::uint64_t>(value), double_format);
+}
+
+Extended from_integer(std::uint64_t value) { return normalise(false, value, 0); }
+
+Extended multiply_exact(Single a, Single b) { return multiply(from_single(a), from_single(b)); }
+
+Extended subtract(const Extended& a, const Extended& b) {
+  Extended negated = b;
+  negated.negative = !b.negative;
+  return add(a, negated);
+}
+
+Extended multiply(const Extended& a, const Extended& b) {
+  const bool negative = a.negative != b.negative;
+  if (a.is_zero() || b.is_zero()) return zero(negative);
+  const Wide product = Wide{a.significand} * b.significand;
+  return round_to_extended(negative, product, std::int64_t{a.exponent} + b.exponent, false);
+}
+
+Extended product_difference(Single a, Single b, Single c, Single d) {
+  // Each product has at most 48 significant bits, so multiply_exact does not round.
+  return subtract(multiply_exact(a, b), multiply_exact(c, d));
+}
+
+Extended divide(Single a, Single b) {
+  if (b == 0) throw std::invalid_argument("division by zero");
+  const Extended dividend = from_single(a);
+  const Extended divisor = from_single(b);
+  const bool negative = dividend.negative != divisor.negative;
+  if (dividend.is_zero()) return zero(negative);
+  // The 24 significant bits of each Single sit at the top of its 64-bit significand.
+  constexpr int single_shift = significand_bits - 24;
+  constexpr int quotient_shift = 104;  // 2^23 << 104 < 2^128; the quotient keeps > 64 bits
+  const Wide numerator = Wide{dividend.significand >> single_shift} << quotient_shift;
+  const std::uint64_t denominator = divisor.significand >> single_shift;
+  const Wide quotient = numerator / denominator;
+  const bool inexact = numerator % denominator != 0;
+  const std::int64_t exponent =
+      std::int64_t{dividend.exponent} - divisor.exponent - quotient_shift;
+  return round_to_extended(negative, quotient, exponent, inexact);
+}
+
+std::optional<Single> round_to_single(const Extended& value) {
+  const auto bits = round_to_format(value, single_format);
+  if (!bits) return std::nullopt;
+  return std::bit_cast<Single>(static_cast<std::uint32_t>(*bits));
+}
+
+std::optional<double> round_to_double(const Extended& value) {
+  const auto bits = round_to_format(value, double_format);
+  if (!bits) return std::nullopt;
+  return std::bit_cast<double>(*bits);
+}
+
+}  // namespace plaxen

@@ -1,0 +1,19 @@
+// Powers of ten in extended precision for the decimal scaling of number entry. Each is the
+// exact power rounded to nearest, ties to even, to 64 bits. The negative powers are the
+// rounded reciprocals, so that scaling down multiplies and never divides.
+#pragma once
+
+#include "extended.h"
+
+namespace plaxen {
+
+// 10^n for n = 1 to 7, 8 to 56 in steps of 8, 64, 128, 192 and 256, and the same negative
+// powers and 10^-320. std::out_of_range for any other n.
+const Extended& ten_power(int n);
+
+// value x 10^exponent, scaled by the octal digits of |exponent| from the units upwards:
+// for each non-zero digit e_j one multiplication by ten_power(±e_j x 8^j), each rounded to
+// 64 bits. The table covers -383 <= exponent <= 319 (std::out_of_range beyond).
+Extended scale_by_ten_power(const Extended& value, int exponent);
+
+}  // namespace plaxen

@@ -65,6 +65,10 @@ TEST(NumberText, RoundingFromTheExactValue) {
       // rounding to 8 to 15 digits would make these exact halves.
       {0x36AFC14F, " 5.23791E-06 "},
       {0x614DE861, " 2.373954E+20 "},
+      // The only other magnitudes that a first rounding to 15 digits turns into halves.
+      {0x095F9550, " 2.691285E-33 "},
+      {0x0B0BBD52, " 2.691285E-32 "},
+      {0x651F8DB3, " 4.709188E+22 "},
   });
 }
 

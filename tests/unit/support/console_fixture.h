@@ -1,0 +1,36 @@
+// A console on the in-memory platform, and the screen a dialogue scenario must leave.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console.h"
+#include "memory_platform.h"
+#include "scenarios.h"
+#include "screen_text.h"
+
+namespace plaxen::testing {
+
+// The rows' texts in their colours; every other cell the blank of the first clear_screen
+// (attribute 7). The cursor is left at row 1, column 1, for the caller to set.
+TextScreen expected_screen(const std::vector<scenarios::Row>& rows);
+
+struct ConsoleTest : ::testing::Test {
+  MemoryPlatform platform;
+  Console console{platform};
+  void SetUp() override { start_console(console); }
+  TextScreen& screen() { return console.screen; }
+  // Runs `body`; true when it ended the program (a stop or the orderly end).
+  template <typename Body>
+  bool ends_program(Body body) {
+    try {
+      body();
+    } catch (const ProgramEnd&) {
+      return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace plaxen::testing

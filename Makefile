@@ -18,9 +18,13 @@ build:
 test: build
 	@ctest --preset dev -j $(JOBS)
 
-# Every finite bit pattern through the number format (minutes on many cores).
-sweep: build
-	@./build/dev/tests/unit/number_sweep --stride 1
+# Every finite bit pattern through the number format, in an optimised build (about two
+# minutes on 8 cores, seven on 2).
+sweep:
+	@tools/check-deps test
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS) --target number_sweep
+	@./build/bench/tests/unit/number_sweep --stride 1
 
 bench:
 	@tools/check-deps test

@@ -61,7 +61,8 @@ Edit move_cursor(EntryLine& line, std::size_t target) {
 void move_back(TextScreen& screen, std::size_t cells) {
   for (; cells > 0; --cells) {
     if (screen.cursor_column > 1) {
-      screen.cursor_column = static_cast<std::uint8_t>(std::min<int>(screen.cursor_column, last_column + 1) - 1);
+      const int column = std::min<int>(screen.cursor_column, last_column + 1);  // 81 is after 80
+      screen.cursor_column = static_cast<std::uint8_t>(column - 1);
     } else if (screen.cursor_row > 1) {
       --screen.cursor_row;
       screen.cursor_column = last_column;
@@ -143,7 +144,8 @@ Edit put_in(EntryLine& line, std::string_view codes) {
   const std::size_t cursor = line.cursor_index;
   const std::size_t length = line.text.size();
   const std::size_t count = codes.size();
-  const std::size_t new_length = line.insert_mode ? length + count : std::max(length, cursor + count);
+  const std::size_t new_length =
+      line.insert_mode ? length + count : std::max(length, cursor + count);
   if (new_length > max_line_length) return {Edit::Kind::refused, cursor, cursor, length};
   if (line.insert_mode) {
     line.text.insert(cursor, codes);

@@ -129,9 +129,8 @@ class ExpectedScreen {
     if (key_line_switched_) {
       const std::string row = key_line_on_ ? key_line : std::string(columns, ' ');
       for (int column = 1; column <= columns; ++column) {
-        expected.at(TextScreen::rows, column) =
-            Cell{static_cast<std::uint8_t>(row[static_cast<std::size_t>(column - 1)]),
-                 line_attribute};
+        expected.at(TextScreen::rows, column) = Cell{
+            static_cast<std::uint8_t>(row[static_cast<std::size_t>(column - 1)]), line_attribute};
       }
     }
     if (!echo_) return expected;
@@ -151,7 +150,9 @@ class ExpectedScreen {
   static constexpr const char* key_line =
       "1       2       3       4       5       6       7       8       9       10      ";
 
-  std::size_t offset(std::size_t index) const { return static_cast<std::size_t>(column_ - 1) + index; }
+  std::size_t offset(std::size_t index) const {
+    return static_cast<std::size_t>(column_ - 1) + index;
+  }
   int row_of(std::size_t index) const { return row_ + static_cast<int>(offset(index) / columns); }
   int column_of(std::size_t index) const { return static_cast<int>(offset(index) % columns) + 1; }
 

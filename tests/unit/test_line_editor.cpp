@@ -17,8 +17,12 @@ namespace {
 
 using Keys = std::vector<Key>;
 
-constexpr Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
-constexpr Key extended(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
+constexpr Key character(std::uint8_t code) {
+  return {Key::Kind::character, code};
+}
+constexpr Key extended(std::uint8_t scan_code) {
+  return {Key::Kind::extended, scan_code};
+}
 
 // Extended keys by their PC scan codes.
 constexpr Key home = extended(0x47);
@@ -105,8 +109,7 @@ struct Line {
   const TextScreen& frame_after(const Keys& keys) {
     press(keys);
     if (!editor) editor.emplace(console);
-    EXPECT_THROW(
-        for (;;) EXPECT_FALSE(editor->step().has_value()), testing::KeysExhausted);
+    EXPECT_THROW(for (;;) EXPECT_FALSE(editor->step().has_value()), testing::KeysExhausted);
     return platform.shown;
   }
 
@@ -135,9 +138,9 @@ struct Line {
 
 struct EditCase {
   const char* name;
-  Keys keys;          // Enter follows
-  Text text;          // the entered text
-  std::string shown;  // the cells after the prompt, blanks where text was removed
+  Keys keys;           // Enter follows
+  Text text;           // the entered text
+  std::string shown;   // the cells after the prompt, blanks where text was removed
   std::size_t cursor;  // where the screen cursor stands when Enter is pressed
   int bells = 0;
 };
@@ -167,8 +170,8 @@ TEST(LineEditor, EditingKeys) {
       {"Right at the end types a blank", keys({"5", right}), "5 ", "5 ", 2},
       {"Right inside", keys({"12", home, right, "3"}), "13", "13", 2},
       {"Left at 0", keys({"1", home, left, "2"}), "2", "2", 1},
-      {"Ctrl-] Ctrl-\\", keys({"12", character(29), character(29), character(28), "3"}), "13",
-       "13", 2},
+      {"Ctrl-] Ctrl-\\", keys({"12", character(29), character(29), character(28), "3"}), "13", "13",
+       2},
       // Tab to the next multiple of 8, like typed blanks.
       {"Tab at 0", keys({tab}), "        ", "        ", 8},
       {"Tab at 3", keys({"123", tab}), "123     ", "123     ", 8},
@@ -178,8 +181,8 @@ TEST(LineEditor, EditingKeys) {
       // Word moves over 1.5E3 7.
       {"word left once", keys({word_text, ctrl_left}), word_text, word_text, 6},
       {"word left twice", keys({word_text, ctrl_left, ctrl_left}), word_text, word_text, 2},
-      {"word left thrice", keys({word_text, ctrl_left, ctrl_left, ctrl_left}), word_text,
-       word_text, 0},
+      {"word left thrice", keys({word_text, ctrl_left, ctrl_left, ctrl_left}), word_text, word_text,
+       0},
       {"word right once", keys({word_text, home, ctrl_right}), word_text, word_text, 2},
       {"word right twice", keys({word_text, home, ctrl_right, ctrl_right}), word_text, word_text,
        6},
@@ -195,40 +198,68 @@ TEST(LineEditor, EditingKeys) {
       // Enter with the cursor inside the text leaves the screen cursor there.
       {"Enter inside", keys({"1234", left, left}), "1234", "1234", 2},
       // Characters that enter the line although they are control codes; 253 is ignored.
-      {"ordinary control codes", keys({character(1), character(4), character(26)}),
-       "\x01\x04\x1a", "\x01\x04\x1a", 3},
+      {"ordinary control codes", keys({character(1), character(4), character(26)}), "\x01\x04\x1a",
+       "\x01\x04\x1a", 3},
       {"253", keys({"1", character(253), "2"}), "12", "12", 2},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     Line line;
     EXPECT_EQ(line.enter_line(c.keys), c.text);
-    EXPECT_EQ(testing::screen_difference(line.expected(c.shown, c.cursor), line.console.screen), "");
+    EXPECT_EQ(testing::screen_difference(line.expected(c.shown, c.cursor), line.console.screen),
+              "");
     EXPECT_EQ(line.platform.bells, c.bells);
   }
 }
 
 // Keys that only ring the bell, and keys that do nothing at all: the line stays "1".
 TEST(LineEditor, BellAndSilentKeys) {
-  const Keys bell_keys = {up, extended(0x50), extended(0x49), extended(0x51),  // Down, PgUp, PgDn
-                          extended(0x1E), extended(0x2C), extended(0x32),     // Alt-A, Z, M
-                          extended(0x78), extended(0x83), extended(0x84),     // Alt-1, Alt-=, Ctrl-PgUp
-                          extended(0x77), extended(0x76),                     // Ctrl-Home, Ctrl-PgDn
-                          extended(0x54), extended(0x71), extended(0x8C),     // shifted F-keys
-                          extended(0x03), extended(0x0F), extended(0x72),     // Ctrl-2, Shift-Tab
-                          character(7), character(12), character(30), character(31)};
-  const Keys silent_keys = {extended(0x3B), extended(0x44), extended(0x85), extended(0x86),  // F1-F12
-                            extended(0x01), extended(0x45), extended(0x8D),  // unlisted
-                            character(253), character(0)};
-  for (const Keys* group : {&bell_keys, &silent_keys}) {
-    for (const Key& key : *group) {
-      SCOPED_TRACE("key " + std::to_string(int{key.code}) +
-                   (key.kind == Key::Kind::extended ? " extended" : ""));
-      Line line;
-      EXPECT_EQ(line.enter_line(keys({"1", key})), "1");
-      EXPECT_EQ(testing::screen_difference(line.expected("1", 1), line.console.screen), "");
-      EXPECT_EQ(line.platform.bells, group == &bell_keys ? 1 : 0);
-    }
+  struct KeyCase {
+    const char* name;
+    Key key;
+    int bells;
+  };
+  const std::vector<KeyCase> cases = {
+      // The bell keys: cursor up and down, paging, Alt chords, shifted function keys.
+      {"Up", up, 1},
+      {"Down", extended(0x50), 1},
+      {"PgUp", extended(0x49), 1},
+      {"PgDn", extended(0x51), 1},
+      {"Alt-A", extended(0x1E), 1},
+      {"Alt-M", extended(0x32), 1},
+      {"Alt-Z", extended(0x2C), 1},
+      {"Alt-1", extended(0x78), 1},
+      {"Alt-=", extended(0x83), 1},
+      {"Ctrl-PgUp", extended(0x84), 1},
+      {"Ctrl-Home", extended(0x77), 1},
+      {"Ctrl-PgDn", extended(0x76), 1},
+      {"Shift-F1", extended(0x54), 1},
+      {"Alt-F10", extended(0x71), 1},
+      {"Alt-F12", extended(0x8C), 1},
+      {"Ctrl-2", extended(0x03), 1},
+      {"Shift-Tab", extended(0x0F), 1},
+      {"Ctrl-PrtSc", extended(0x72), 1},
+      {"Ctrl-G", character(7), 1},
+      {"Ctrl-L", character(12), 1},
+      {"Ctrl-^", character(30), 1},
+      {"Ctrl-_", character(31), 1},
+      // Function keys have no text; unlisted keys, 253 and code 0 are ignored.
+      {"F1", extended(0x3B), 0},
+      {"F10", extended(0x44), 0},
+      {"F11", extended(0x85), 0},
+      {"F12", extended(0x86), 0},
+      {"scan code 01", extended(0x01), 0},
+      {"scan code 45", extended(0x45), 0},
+      {"scan code 8D", extended(0x8D), 0},
+      {"253", character(253), 0},
+      {"0", character(0), 0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line;
+    EXPECT_EQ(line.enter_line(keys({"1", c.key})), "1");
+    EXPECT_EQ(testing::screen_difference(line.expected("1", 1), line.console.screen), "");
+    EXPECT_EQ(line.platform.bells, c.bells);
   }
 }
 
@@ -255,8 +286,9 @@ TEST(LineEditor, EnterOnTheFirstRowOfTwo) {
 TEST(LineEditor, BackspaceAcrossTheRowBoundary) {
   Line line;
   const std::string text = digits(77);  // the last character in column 1 of row 6
-  EXPECT_EQ(testing::screen_difference(line.expected(text, 77, true), line.frame_after(keys({text}))),
-            "");
+  EXPECT_EQ(
+      testing::screen_difference(line.expected(text, 77, true), line.frame_after(keys({text}))),
+      "");
   // The end of the text is now column 1 of row 6 itself.
   EXPECT_EQ(testing::screen_difference(line.expected(digits(76) + " ", 76, true),
                                        line.frame_after({backspace})),
@@ -440,9 +472,8 @@ TEST(LineEditorRedirected, LineEnds) {
     std::vector<Text> lines;
   };
   const std::vector<LineEndCase> cases = {
-      {"1\r\n2\r\n", {"1", "2"}},    {"1\n2\n", {"1", "2"}},
-      {"1\r\r2\r", {"1", "", "2"}}, {"1\n\n2\n", {"1", "", "2"}},
-      {"1\n\r2\r", {"1", "", "2"}}, {"1\r\n\n2\r\n", {"1", "", "2"}},
+      {"1\r\n2\r\n", {"1", "2"}},   {"1\n2\n", {"1", "2"}},       {"1\r\r2\r", {"1", "", "2"}},
+      {"1\n\n2\n", {"1", "", "2"}}, {"1\n\r2\r", {"1", "", "2"}}, {"1\r\n\n2\r\n", {"1", "", "2"}},
   };
   for (const LineEndCase& c : cases) {
     SCOPED_TRACE(c.input);
@@ -460,11 +491,22 @@ TEST(LineEditorRedirected, ByteMeanings) {
     int bells;
   };
   const std::vector<ByteCase> cases = {
-      {"12\x1b" "3", "3", 0},                    // 27 erases the line
-      {std::string("1\0" "2", 3), "1\xfe" "2", 0},  // 0 is character 254
-      {"1\xfd", "1\xfd", 0},                     // 253 is a character
-      {"1\xfe" "2", "12", 1},                    // 254 rings
-      {"12\x0b" "3", "32", 0},                   // control bytes edit: Ctrl-K is Home
+      {"12\x1b"
+       "3",
+       "3", 0},  // 27 erases the line
+      {std::string("1\0"
+                   "2",
+                   3),
+       "1\xfe"
+       "2",
+       0},                    // 0 is character 254
+      {"1\xfd", "1\xfd", 0},  // 253 is a character
+      {"1\xfe"
+       "2",
+       "12", 1},  // 254 rings
+      {"12\x0b"
+       "3",
+       "32", 0},  // control bytes edit: Ctrl-K is Home
   };
   for (const ByteCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -508,8 +550,8 @@ TEST(LineEditorRedirected, EchoAndEnteredLine) {
     bool output_terminal;
     bool echo;
   };
-  for (const EchoCase c : {EchoCase{false, true, true}, EchoCase{true, false, true},
-                           EchoCase{false, false, false}}) {
+  for (const EchoCase c :
+       {EchoCase{false, true, true}, EchoCase{true, false, true}, EchoCase{false, false, false}}) {
     SCOPED_TRACE(std::string("input ") + (c.input_terminal ? "keyboard" : "redirected") +
                  ", output " + (c.output_terminal ? "screen" : "redirected"));
     Line line(5, c.input_terminal, c.output_terminal);

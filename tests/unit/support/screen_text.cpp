@@ -38,8 +38,8 @@ void describe_row(std::ostringstream& out, const TextScreen& expected, const Tex
   }
   if (!differs) return;
   out << "row " << row << "\n  expected |" << printable_row(expected, row) << "|\n  actual   |"
-      << printable_row(actual, row) << "|\n            " << marks << "\n  column:field expected/actual:"
-      << attributes.str() << "\n";
+      << printable_row(actual, row) << "|\n            " << marks
+      << "\n  column:field expected/actual:" << attributes.str() << "\n";
 }
 
 }  // namespace
@@ -71,8 +71,8 @@ std::string screen_difference(const TextScreen& expected, const TextScreen& actu
   for (int row = 1; row <= rows; ++row) describe_row(out, expected, actual, row);
   if (expected.cursor_row != actual.cursor_row || expected.cursor_column != actual.cursor_column) {
     out << "cursor expected at row " << int{expected.cursor_row} << ", column "
-        << int{expected.cursor_column} << "; actual row " << int{actual.cursor_row}
-        << ", column " << int{actual.cursor_column} << "\n";
+        << int{expected.cursor_column} << "; actual row " << int{actual.cursor_row} << ", column "
+        << int{actual.cursor_column} << "\n";
   }
   if (expected.cursor_visible != actual.cursor_visible) {
     out << "cursor expected " << (expected.cursor_visible ? "shown" : "hidden") << "; actual "

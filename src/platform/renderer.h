@@ -3,7 +3,11 @@
 // emits only what changed. Pure: it returns bytes and never writes them.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console.h"
 
@@ -17,7 +21,10 @@ struct TerminalSize {
 class Renderer {
  public:
   // `utf8`: the locale's character set is UTF-8 (else ASCII stand-ins for the glyphs).
-  Renderer(bool utf8, TerminalSize size);
+  // `background_color_erase`: cells the terminal blanks itself (in a scroll) take the
+  // current background colour, as in xterm, tmux and the Linux console; GNU screen
+  // without "defbce on" gives them the default background instead.
+  Renderer(bool utf8, TerminalSize size, bool background_color_erase = true);
 
   // One frame: the bytes that make the terminal show `screen` at its top-left 80x25
   // cells, with the cursor at the screen cursor, visible and shaped as the screen says.
@@ -29,6 +36,56 @@ class Renderer {
   // cursor in the terminal's default shape, attributes reset, autowrap on, scroll region
   // reset. The terminal keeps the contents; nothing is cleared.
   std::string finish(const TextScreen& screen);
+
+ private:
+  // How a cell looks: its code and attribute, with every blank cell (codes 0, 32, 255)
+  // as a space whose foreground and blink do not show. `unknown_look`: not known.
+  using Look = std::uint16_t;
+  static constexpr Look unknown_look = 0xFFFF;
+  struct Position {
+    int row = 0;  // 0: not known
+    int column = 0;
+    friend bool operator==(const Position&, const Position&) = default;
+  };
+  enum class Shape : std::uint8_t { terminal_default, underline, block, unknown };
+  enum class Region : std::uint8_t { full, print_window, unknown };
+
+  int visible_rows() const;
+  int visible_columns() const;
+  int window_bottom() const;  // the last terminal row of the print window
+  Look& front(int row, int column);
+  Look front(int row, int column) const;
+  Position cursor_target(const TextScreen& screen) const;
+
+  void prepare();
+  void set_region(Region region);
+  void show_cursor(bool shown);
+  void set_shape(Shape shape);
+  void draw_cells(const TextScreen& screen);
+  std::string_view glyph(std::uint8_t code) const;
+  void set_pen(Attribute attribute, bool blank);
+
+  void move_to(Position target);
+  bool vertical_move_allowed(int from, int to) const;
+  std::string horizontal_move(int row, int from, int to) const;
+  std::string forward_move(int row, int from, int to) const;
+
+  void scroll_if_cheaper(const TextScreen& screen);
+  int cost_after_scroll(const TextScreen& screen, int lines, int limit) const;
+  Look scrolled_in_look(const TextScreen& screen) const;
+  void scroll(const TextScreen& screen, int lines);
+
+  bool utf8_;
+  bool background_color_erase_;
+  TerminalSize size_;
+  std::array<Look, TextScreen::rows * TextScreen::columns> front_{};
+  Position cursor_;               // where the terminal's cursor stands
+  std::optional<Attribute> pen_;  // the terminal's colours and blink, when known
+  std::optional<bool> cursor_shown_;
+  Shape shape_ = Shape::terminal_default;
+  Region region_ = Region::unknown;
+  bool autowrap_off_ = false;
+  std::string out_;  // the frame being built
 };
 
 }  // namespace plaxen

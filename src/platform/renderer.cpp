@@ -1,0 +1,353 @@
+#include "renderer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "cp437.h"
+
+namespace plaxen {
+namespace {
+
+constexpr int screen_rows = TextScreen::rows;
+constexpr int screen_columns = TextScreen::columns;
+// A scroll costs some bytes of its own: it must save more cells than this.
+constexpr int scroll_overhead = 8;
+
+constexpr Attribute foreground_bits = 0x0F;
+constexpr Attribute background_bits = 0x70;
+constexpr Attribute blink_bit = 0x80;
+
+std::uint16_t look_of(std::uint8_t code, Attribute attribute) {
+  if (cp437::is_blank(code)) {
+    return static_cast<std::uint16_t>((32 << 8) | (attribute & background_bits));
+  }
+  return static_cast<std::uint16_t>((code << 8) | attribute);
+}
+std::uint8_t code_of(std::uint16_t look) {
+  return static_cast<std::uint8_t>(look >> 8);
+}
+bool is_blank(std::uint16_t look) {
+  return code_of(look) == 32;
+}
+
+// The terminal numbers its colours red 1, green 2, blue 4; the PC blue 1, green 2, red 4.
+int terminal_colour(int pc_colour) {
+  return (pc_colour & 2) | ((pc_colour & 1) << 2) | ((pc_colour & 4) >> 2);
+}
+// SGR 30-37 and 90-97 for the 16 foreground colours, SGR 40-47 for the backgrounds.
+int foreground_parameter(Attribute attribute) {
+  const int colour = attribute & foreground_bits;
+  return (colour & 8 ? 90 : 30) + terminal_colour(colour & 7);
+}
+int background_parameter(Attribute attribute) {
+  return 40 + terminal_colour((attribute & background_bits) >> 4);
+}
+
+// CSI with one count parameter, left out when it is 1 (the default).
+std::string csi(int count, char final_byte) {
+  std::string sequence = "\033[";
+  if (count != 1) sequence += std::to_string(count);
+  sequence += final_byte;
+  return sequence;
+}
+
+// CUP: the cursor to a row and column, with the defaults (1) left out.
+std::string cursor_position(int row, int column) {
+  if (column == 1) return row == 1 ? "\033[H" : csi(row, 'H');
+  return "\033[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+const std::string& shorter(const std::string& a, const std::string& b) {
+  return b.size() < a.size() ? b : a;
+}
+
+const std::array<char, 256> ascii_glyphs = [] {
+  std::array<char, 256> glyphs{};
+  for (int code = 0; code < 256; ++code) {
+    glyphs[static_cast<std::size_t>(code)] = cp437::ascii(static_cast<std::uint8_t>(code));
+  }
+  return glyphs;
+}();
+
+}  // namespace
+
+Renderer::Renderer(bool utf8, TerminalSize size, bool background_color_erase)
+    : utf8_(utf8), background_color_erase_(background_color_erase) {
+  resize(size);
+  shape_ = Shape::terminal_default;
+}
+
+void Renderer::resize(TerminalSize size) {
+  size_ = {std::max(size.rows, 1), std::max(size.columns, 1)};
+  invalidate();
+}
+
+void Renderer::invalidate() {
+  front_.fill(unknown_look);
+  cursor_ = {};
+  pen_.reset();
+  cursor_shown_.reset();
+  shape_ = Shape::unknown;
+  region_ = Region::unknown;
+  autowrap_off_ = false;
+}
+
+std::string Renderer::frame(const TextScreen& screen) {
+  out_.clear();
+  prepare();
+  // Hidden before drawing, so that it does not run along the cells being written.
+  if (!screen.cursor_visible) show_cursor(false);
+  scroll_if_cheaper(screen);
+  draw_cells(screen);
+  if (screen.cursor_visible) {
+    move_to(cursor_target(screen));
+    set_shape(screen.cursor_shape == CursorShape::underline ? Shape::underline : Shape::block);
+    show_cursor(true);
+  }
+  return std::exchange(out_, {});
+}
+
+std::string Renderer::finish(const TextScreen& screen) {
+  out_.clear();
+  prepare();
+  scroll_if_cheaper(screen);
+  draw_cells(screen);
+  set_region(Region::full);
+  out_ += "\033[0m";  // SGR 0: the terminal's own colours and attributes
+  pen_.reset();
+  out_ += "\033[?7h";  // DECAWM set: autowrap on again
+  autowrap_off_ = false;
+  move_to(cursor_target(screen));
+  set_shape(Shape::terminal_default);
+  show_cursor(true);
+  return std::exchange(out_, {});
+}
+
+int Renderer::visible_rows() const {
+  return std::min(size_.rows, screen_rows);
+}
+int Renderer::visible_columns() const {
+  return std::min(size_.columns, screen_columns);
+}
+int Renderer::window_bottom() const {
+  return std::min(size_.rows, screen_rows - 1);
+}
+
+Renderer::Look& Renderer::front(int row, int column) {
+  return front_[static_cast<std::size_t>((row - 1) * screen_columns + (column - 1))];
+}
+Renderer::Look Renderer::front(int row, int column) const {
+  return front_[static_cast<std::size_t>((row - 1) * screen_columns + (column - 1))];
+}
+
+Renderer::Position Renderer::cursor_target(const TextScreen& screen) const {
+  // Column 81 (just after a write into column 80) is shown in column 80.
+  const int column = std::min<int>(screen.cursor_column, screen_columns);
+  return {std::clamp<int>(screen.cursor_row, 1, size_.rows), std::clamp(column, 1, size_.columns)};
+}
+
+void Renderer::prepare() {
+  if (!autowrap_off_) {
+    out_ += "\033[?7l";  // DECAWM reset: a character in the last column does not wrap
+    autowrap_off_ = true;
+  }
+  if (region_ == Region::unknown) {
+    set_region(window_bottom() >= 2 ? Region::print_window : Region::full);
+  }
+}
+
+void Renderer::set_region(Region region) {
+  if (region_ == region) return;
+  // DECSTBM: the rows that line feeds scroll; it puts the cursor at the top left.
+  out_ += region == Region::full ? "\033[r" : "\033[1;" + std::to_string(window_bottom()) + 'r';
+  region_ = region;
+  cursor_ = {1, 1};
+}
+
+void Renderer::show_cursor(bool shown) {
+  if (cursor_shown_ == shown) return;
+  out_ += shown ? "\033[?25h" : "\033[?25l";  // DECTCEM: cursor shown or hidden
+  cursor_shown_ = shown;
+}
+
+void Renderer::set_shape(Shape shape) {
+  if (shape_ == shape) return;
+  // DECSCUSR: 0 the terminal's default, 1 blinking block, 3 blinking underline.
+  out_ += shape == Shape::terminal_default ? "\033[0 q"
+          : shape == Shape::underline      ? "\033[3 q"
+                                           : "\033[1 q";
+  shape_ = shape;
+}
+
+void Renderer::draw_cells(const TextScreen& screen) {
+  for (int row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      const Cell& cell = screen.at(row, column);
+      const Look look = look_of(cell.code, cell.attribute);
+      Look& shown = front(row, column);
+      if (shown == look) continue;
+      move_to({row, column});
+      set_pen(cell.attribute, is_blank(look));
+      out_ += glyph(code_of(look));
+      shown = look;
+      // With autowrap off the cursor stays in the terminal's last column.
+      cursor_.column = std::min(column + 1, size_.columns);
+    }
+  }
+}
+
+std::string_view Renderer::glyph(std::uint8_t code) const {
+  if (code == 32) return " ";
+  if (utf8_) return cp437::utf8(code);
+  return {&ascii_glyphs[code], 1};
+}
+
+void Renderer::set_pen(Attribute attribute, bool blank) {
+  if (!pen_) {
+    // SGR 0 first, so that nothing the terminal had set (bold, underline) stays.
+    std::string sequence = "\033[0;";
+    if (attribute & blink_bit) sequence += "5;";
+    sequence += std::to_string(foreground_parameter(attribute)) + ';' +
+                std::to_string(background_parameter(attribute)) + 'm';
+    out_ += sequence;
+    pen_ = attribute;
+    return;
+  }
+  // A blank shows only its background: the pen keeps its foreground and blink.
+  const Attribute target =
+      blank ? static_cast<Attribute>((*pen_ & ~background_bits) | (attribute & background_bits))
+            : attribute;
+  const int changed = target ^ *pen_;
+  if (changed == 0) return;
+  std::string parameters;
+  const auto add = [&](int parameter) {
+    if (!parameters.empty()) parameters += ';';
+    parameters += std::to_string(parameter);
+  };
+  if (changed & blink_bit) add(target & blink_bit ? 5 : 25);  // SGR 5 blink, 25 steady
+  if (changed & foreground_bits) add(foreground_parameter(target));
+  if (changed & background_bits) add(background_parameter(target));
+  out_ += "\033[" + parameters + 'm';
+  pen_ = target;
+}
+
+void Renderer::move_to(Position target) {
+  if (cursor_ == target) return;
+  std::string best = cursor_position(target.row, target.column);
+  if (cursor_.row != 0 && vertical_move_allowed(cursor_.row, target.row)) {
+    // CUU or CUD, then along the row.
+    std::string relative;
+    if (target.row < cursor_.row) relative = csi(cursor_.row - target.row, 'A');
+    if (target.row > cursor_.row) relative = csi(target.row - cursor_.row, 'B');
+    relative += horizontal_move(target.row, cursor_.column, target.column);
+    best = shorter(best, relative);
+  }
+  out_ += best;
+  cursor_ = target;
+}
+
+bool Renderer::vertical_move_allowed(int from, int to) const {
+  // CUD stops at the bottom margin of the scroll region when it starts inside it. The top
+  // margin is row 1, where CUU stops anyway.
+  if (region_ == Region::full) return true;
+  if (region_ == Region::unknown) return false;
+  return !(from <= window_bottom() && to > window_bottom());
+}
+
+std::string Renderer::horizontal_move(int row, int from, int to) const {
+  if (from == to) return {};
+  std::string best;
+  if (to < from) {
+    const int count = from - to;
+    best = shorter(csi(count, 'D'), std::string(static_cast<std::size_t>(count), '\b'));
+  } else {
+    best = forward_move(row, from, to);
+  }
+  // CR to column 1 first.
+  return shorter(best, '\r' + forward_move(row, 1, to));
+}
+
+std::string Renderer::forward_move(int row, int from, int to) const {
+  if (from == to) return {};
+  std::string best = csi(to - from, 'C');  // CUF
+  // The characters already in the cells between, written again in the same colours.
+  if (!pen_) return best;
+  std::string rewrite;
+  for (int column = from; column < to; ++column) {
+    if (rewrite.size() >= best.size()) return best;
+    const Look look = front(row, column);
+    if (look == unknown_look) return best;
+    const auto attribute = static_cast<Attribute>(look & 0xFF);
+    const bool same_colours = is_blank(look)
+                                  ? (attribute & background_bits) == (*pen_ & background_bits)
+                                  : attribute == *pen_;
+    if (!same_colours) return best;
+    rewrite += glyph(code_of(look));
+  }
+  return shorter(best, rewrite);
+}
+
+void Renderer::scroll_if_cheaper(const TextScreen& screen) {
+  const int bottom = window_bottom();
+  if (region_ != Region::print_window) return;
+  // Cells to write without a scroll; a window with cells of unknown looks is not scrolled.
+  int repaint_cost = 0;
+  for (int row = 1; row <= bottom; ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      const Look shown = front(row, column);
+      if (shown == unknown_look) return;
+      const Cell& cell = screen.at(row, column);
+      if (shown != look_of(cell.code, cell.attribute)) ++repaint_cost;
+    }
+  }
+  int best_cost = repaint_cost - scroll_overhead;
+  int best_lines = 0;
+  for (int lines = 1; lines < bottom && best_cost > 0; ++lines) {
+    const int cost = cost_after_scroll(screen, lines, best_cost);
+    if (cost < best_cost) {
+      best_cost = cost;
+      best_lines = lines;
+    }
+  }
+  if (best_lines > 0) scroll(screen, best_lines);
+}
+
+// Cells to write after the print window scrolled up by `lines`; counting stops at `limit`.
+int Renderer::cost_after_scroll(const TextScreen& screen, int lines, int limit) const {
+  const int bottom = window_bottom();
+  const Look fill = scrolled_in_look(screen);
+  int cost = 0;
+  for (int row = 1; row <= bottom; ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      const Look shown = row + lines <= bottom ? front(row + lines, column) : fill;
+      const Cell& cell = screen.at(row, column);
+      if (shown != look_of(cell.code, cell.attribute) && ++cost >= limit) return cost;
+    }
+  }
+  return cost;
+}
+
+// How the rows a scroll brings in look: blank in the pen's background, which the scroll
+// sets from the new bottom row; unknown on a terminal that blanks them in its default.
+Renderer::Look Renderer::scrolled_in_look(const TextScreen& screen) const {
+  if (!background_color_erase_) return unknown_look;
+  return look_of(32, screen.at(window_bottom(), 1).attribute);
+}
+
+void Renderer::scroll(const TextScreen& screen, int lines) {
+  const int bottom = window_bottom();
+  if (background_color_erase_) set_pen(screen.at(bottom, 1).attribute, true);
+  // Column 1, so that a line feed that the terminal's output processing turns into CR LF
+  // leaves the cursor where a plain line feed would.
+  move_to({bottom, 1});
+  // LF at the bottom margin: the print window scrolls up one row.
+  out_.append(static_cast<std::size_t>(lines), '\n');
+  const Look fill = scrolled_in_look(screen);
+  for (int row = 1; row <= bottom; ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      front(row, column) = row + lines <= bottom ? front(row + lines, column) : fill;
+    }
+  }
+}
+
+}  // namespace plaxen

@@ -161,7 +161,7 @@ Edit apply_edit(EntryLine& line, EditCode code) {
   const std::size_t cursor = line.cursor_index;
   const std::size_t length = line.text.size();
   // Most changes start at the cursor.
-  Edit from_cursor{Edit::Kind::redraw, cursor, cursor, length};
+  const Edit from_cursor{Edit::Kind::redraw, cursor, cursor, length};
   switch (code) {
     case EditCode::word_left: return move_cursor(line, word_left_target(line));
     case EditCode::word_right: return move_cursor(line, word_right_target(line));

@@ -103,11 +103,10 @@ TEST_P(OverflowStops, ReportOnRow14AndWaitOnRow16) {
   const std::string report = row_text(screen(), 14);
   EXPECT_EQ(report.substr(0, 39), "Overflow in module PLAXEN   at address ");
   ASSERT_EQ(report.size(), 48u);
-  for (int i : {39, 40, 41, 42, 44, 45, 46, 47}) {
-    EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(report[i])) && !std::islower(report[i]))
-        << report;
-  }
-  EXPECT_EQ(report[43], ':');
+  // Four capital hexadecimal digits, ":", four more.
+  const std::string address = report.substr(39);
+  EXPECT_EQ(address.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << report;
+  EXPECT_EQ(address.find(':'), 4u) << report;
   EXPECT_EQ(screen().at(14, 1).attribute, 7);  // the colour left by clear_screen
   EXPECT_EQ(row_text(screen(), 15), "");
   EXPECT_EQ(row_text(screen(), 16), "Hit any key to return to system");

@@ -1,8 +1,9 @@
-// Number entry's conversion: the typed text to a Single, with the decimal scaling done in
-// extended precision and rounded twice (to a double, then to a Single), so that every entry
-// gives the same bits as the original arithmetic unit would.
+// Number entry's conversion: the typed text to a Single. The decimal scaling is done in
+// extended precision and its result rounded twice, to a double and then to a Single, so
+// that an entry gives the same bits as on the arithmetic unit this program models.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -26,7 +27,9 @@ constexpr std::array<std::uint64_t, significand_digits + 1> powers_of_ten = [] {
   return powers;
 }();
 
-bool is_digit(int code) { return code >= '0' && code <= '9'; }
+bool is_digit(int code) {
+  return code >= '0' && code <= '9';
+}
 
 // Reads the text one code at a time; lower-case letters read as capitals. Codes are 0 to
 // 255, the end of the text is `end_of_text`.
@@ -58,13 +61,13 @@ class Reader {
 // What the decimal grammar took from the text.
 struct DecimalNumber {
   bool negative = false;
-  bool has_digit = false;            // any digit, zeros included
+  bool has_digit = false;  // any digit, zeros included
   bool has_point = false;
   bool has_exponent_letter = false;
   std::uint64_t leading_digits = 0;  // the first significant digits, at most 18 of them
   int leading_count = 0;
-  std::int64_t point_position = 0;   // k: the significand is 0.d1d2d3... x 10^k
-  int exponent = 0;                  // the typed exponent, saturated at +-32767
+  std::int64_t point_position = 0;  // k: the significand is 0.d1d2d3... x 10^k
+  int exponent = 0;                 // the typed exponent, saturated at +-32767
 };
 
 // Digits with at most one point. A second point ends the significand; before any digit
@@ -145,63 +148,95 @@ std::optional<std::int64_t> typed_integer(const DecimalNumber& number) {
   return number.negative ? -magnitude : magnitude;
 }
 
-// A magnitude rounded to a double and then to a Single. No value when either overflows.
-std::optional<Single> round_twice(const Extended& magnitude) {
-  const std::optional<double> as_double = round_to_double(magnitude);
-  if (!as_double) return std::nullopt;
-  return round_to_single(from_double(*as_double));
-}
+// 2^128 - 2^103: from here on a double rounds to a Single infinity.
+constexpr double single_overflow = 0x1.ffffffp+127;
 
-std::optional<Single> with_sign(std::optional<Single> magnitude, bool negative) {
-  if (magnitude && negative) return -*magnitude;
-  return magnitude;
+// A double magnitude to a Single with the sign: the hardware conversion, which rounds to
+// nearest with ties to even (set_arithmetic_settings), subnormals and zeros included. No
+// value when the magnitude was too large for a double or is too large for a Single.
+std::optional<Single> to_single(std::optional<double> magnitude, bool negative) {
+  if (!magnitude || *magnitude >= single_overflow) return std::nullopt;
+  const auto value = static_cast<Single>(*magnitude);
+  return negative ? -value : value;
 }
 
 constexpr int exact_power_limit = 22;  // 5^22 < 2^53
 constexpr std::uint64_t double_integer_limit = std::uint64_t{1} << 53;
 
-constexpr std::array<std::uint64_t, exact_power_limit + 1> powers_of_five = [] {
-  std::array<std::uint64_t, exact_power_limit + 1> powers{};
-  powers[0] = 1;
-  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+// 5^n with what the exactness test needs of it, so that it does not divide: the largest
+// factor that keeps a product with it below 2^53, and its inverse modulo 2^64 with the
+// largest quotient. x is a multiple of the odd 5^n exactly when x * inverse (mod 2^64) is
+// at most max_quotient, and that product is then x / 5^n.
+struct FivePower {
+  std::uint64_t power;
+  std::uint64_t max_factor;
+  std::uint64_t inverse;
+  std::uint64_t max_quotient;
+};
+
+constexpr std::array<FivePower, exact_power_limit + 1> five_powers = [] {
+  std::array<FivePower, exact_power_limit + 1> powers{};
+  std::uint64_t power = 1;
+  for (FivePower& entry : powers) {
+    std::uint64_t inverse = power;  // Newton's iteration doubles the correct low bits
+    for (int step = 0; step < 6; ++step) inverse *= 2 - power * inverse;
+    entry = {power, (double_integer_limit - 1) / power, inverse, UINT64_MAX / power};
+    power *= 5;
+  }
   return powers;
 }();
 
-// digits x 10^exponent exactly, when that value is a double of the form q x 2^exponent
-// with q < 2^53; most typed numbers (integers, short fractions such as 2.5) are. For such a
-// value the scaling needs no products: its at most six roundings to 64 bits (three table
+// 2^n for n = -22 to 22, at index n + 22.
+constexpr std::array<double, 2 * exact_power_limit + 1> powers_of_two = [] {
+  std::array<double, 2 * exact_power_limit + 1> powers{};
+  powers[exact_power_limit] = 1;
+  for (std::size_t i = 1; i <= exact_power_limit; ++i) {
+    powers[exact_power_limit + i] = powers[exact_power_limit + i - 1] * 2;
+    powers[exact_power_limit - i] = powers[exact_power_limit - i + 1] / 2;
+  }
+  return powers;
+}();
+
+// digits x 10^exponent, when that value is a double of the form q x 2^exponent with
+// q < 2^53, as most typed numbers are (integers, short fractions such as 2.5). Such a value
+// needs no scaling: the at most six roundings to 64 bits of the scaling (three table
 // entries, three products) move it by less than 2^-61 of itself, far inside half a double
-// unit (2^-54 of it), so the double step gives back the exact value.
-std::optional<Extended> exact_double_value(std::uint64_t digits, std::int64_t exponent) {
+// unit (at least 2^-54 of it), so the double step would give back this exact value.
+std::optional<double> exact_double_value(std::uint64_t digits, std::int64_t exponent) {
   if (exponent < -exact_power_limit || exponent > exact_power_limit) return std::nullopt;
-  const std::uint64_t five_power = powers_of_five[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+  const FivePower& five =
+      five_powers[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
   std::uint64_t odd_scale = 0;  // digits x 5^exponent, an integer below 2^53
   if (exponent >= 0) {
-    if (digits >= double_integer_limit / five_power) return std::nullopt;
-    odd_scale = digits * five_power;
+    if (digits > five.max_factor) return std::nullopt;
+    odd_scale = digits * five.power;
   } else {
-    if (digits % five_power != 0 || digits / five_power >= double_integer_limit) return std::nullopt;
-    odd_scale = digits / five_power;
+    odd_scale = digits * five.inverse;
+    if (odd_scale > five.max_quotient || odd_scale >= double_integer_limit) return std::nullopt;
   }
-  Extended value = from_integer(odd_scale);
-  value.exponent += static_cast<std::int32_t>(exponent);
-  return value;
+  return static_cast<double>(odd_scale) *
+         powers_of_two[static_cast<std::size_t>(exponent + exact_power_limit)];  // exact
 }
 
-std::optional<Single> decimal_value(const DecimalNumber& number) {
-  if (number.leading_count == 0) return Single{0};  // +0 whatever the sign and exponent
+// The magnitude as a double: the exact value when it is one, otherwise M x 10^E scaled in
+// extended precision and rounded; no value when that is at least 2^1024 - 2^970.
+std::optional<double> decimal_magnitude(const DecimalNumber& number) {
   const std::int64_t typed_scale = number.exponent + number.point_position;
-  if (const auto exact = exact_double_value(number.leading_digits, typed_scale - number.leading_count)) {
-    return with_sign(round_to_single(*exact), number.negative);
-  }
+  const std::optional<double> exact =
+      exact_double_value(number.leading_digits, typed_scale - number.leading_count);
+  if (exact) return exact;
   // M: the kept digits filled up to 18; E = exponent + k - 18, limited.
   const std::uint64_t significand =
       number.leading_digits *
       powers_of_ten[static_cast<std::size_t>(significand_digits - number.leading_count)];
   const auto limited = static_cast<int>(
       std::clamp<std::int64_t>(typed_scale - significand_digits, lowest_scale, highest_scale));
-  return with_sign(round_twice(scale_by_ten_power(from_integer(significand), limited)),
-                   number.negative);
+  return round_to_double(scale_by_ten_power(from_integer(significand), limited));
+}
+
+std::optional<Single> decimal_value(const DecimalNumber& number) {
+  if (number.leading_count == 0) return Single{0};  // +0 whatever the sign and exponent
+  return to_single(decimal_magnitude(number), number.negative);
 }
 
 enum class Suffix { none, single_type, double_type, integer_type, long_type };
@@ -209,11 +244,20 @@ enum class Suffix { none, single_type, double_type, integer_type, long_type };
 Suffix read_suffix(Reader& in) {
   Suffix suffix = Suffix::none;
   switch (in.peek_after_blanks()) {
-    case '!': suffix = Suffix::single_type; break;
-    case '#': suffix = Suffix::double_type; break;
-    case '%': suffix = Suffix::integer_type; break;
-    case '&': suffix = Suffix::long_type; break;
-    default: return Suffix::none;
+    case '!':
+      suffix = Suffix::single_type;
+      break;
+    case '#':
+      suffix = Suffix::double_type;
+      break;
+    case '%':
+      suffix = Suffix::integer_type;
+      break;
+    case '&':
+      suffix = Suffix::long_type;
+      break;
+    default:
+      return Suffix::none;
   }
   in.advance();
   return suffix;
@@ -247,7 +291,7 @@ ParsedNumber parse_decimal(Reader& in) {
   if (suffix == Suffix::integer_type || suffix == Suffix::long_type) {
     const std::optional<std::int64_t> integer = typed_integer(number);
     fits = integer && (suffix == Suffix::integer_type ? in_range(*integer, INT16_MIN, INT16_MAX)
-                                                       : in_range(*integer, INT32_MIN, INT32_MAX));
+                                                      : in_range(*integer, INT32_MIN, INT32_MAX));
   }
   return finish(in, fits, fits ? decimal_value(number) : std::nullopt);
 }
@@ -281,7 +325,8 @@ RadixNumber read_radix(Reader& in) {
     in.advance();
   }
   std::uint64_t value = 0;
-  for (int digit = radix_digit(in.peek(), radix); digit >= 0; digit = radix_digit(in.peek(), radix)) {
+  for (int digit = radix_digit(in.peek(), radix); digit >= 0;
+       digit = radix_digit(in.peek(), radix)) {
     number.has_digit = true;
     value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
     if (value > UINT32_MAX) {
@@ -309,8 +354,8 @@ ParsedNumber parse_radix(Reader& in) {
     fits = number.has_digit && (as_long == 0 || (as_long < 0) == number.negative);
     if (suffix == Suffix::integer_type) fits = fits && in_range(as_read, INT16_MIN, INT16_MAX);
   }
-  const auto magnitude = static_cast<std::uint64_t>(as_read < 0 ? -std::int64_t{as_read} : as_read);
-  return finish(in, fits, with_sign(round_twice(from_integer(magnitude)), as_read < 0));
+  const double magnitude = std::abs(static_cast<double>(as_read));  // exact
+  return finish(in, fits, to_single(magnitude, as_read < 0));
 }
 
 }  // namespace

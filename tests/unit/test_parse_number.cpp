@@ -12,7 +12,9 @@
 namespace plaxen {
 namespace {
 
-std::uint32_t bits_of(Single value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bits_of(Single value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
 
 // A typed line that converts to a value; `rest` is what stays after it ("" for a valid line).
 struct ValueCase {
@@ -199,7 +201,7 @@ void expect_as_model(const std::string& text) {
 
 // Random short lines from the codes the grammar reacts to, against the exact model.
 TEST(ParseNumber, GrammarSoupAgreesWithExactModel) {
-  const std::string alphabet = "  0123456789..++--EeDd!#%&HhOoFf,x";
+  const std::string alphabet = "  0123456789..++--EeDd!#%&HhOoFf,x";  // doubled: more often
   std::mt19937 random(20240601);
   std::uniform_int_distribution<std::size_t> length(0, 24);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
@@ -220,7 +222,9 @@ std::string random_decimal(std::mt19937& random, int max_digits, int max_exponen
     if (d == point) text += '.';
     text += static_cast<char>('0' + digit(random));
   }
-  return text + 'E' + std::to_string(std::uniform_int_distribution<int>(-max_exponent - 20, max_exponent)(random));
+  return text + 'E' +
+         std::to_string(
+             std::uniform_int_distribution<int>(-max_exponent - 20, max_exponent)(random));
 }
 
 // Random decimals against the exact model: long ones over the whole scaling range, so that

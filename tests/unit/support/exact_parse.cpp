@@ -46,8 +46,11 @@ Binary round_to_bits(const mpq_class& q, long precision, long lowest) {
   const long exponent = std::max(floor_log2 - (precision - 1), lowest);
   mpz_class scaled_num = num;
   mpz_class scaled_den = den;
-  if (exponent >= 0) scaled_den *= power_of_two(exponent);
-  else scaled_num *= power_of_two(-exponent);
+  if (exponent >= 0) {
+    scaled_den *= power_of_two(exponent);
+  } else {
+    scaled_num *= power_of_two(-exponent);
+  }
   mpz_class mantissa;
   mpz_class remainder;
   mpz_fdiv_qr(mantissa.get_mpz_t(), remainder.get_mpz_t(), scaled_num.get_mpz_t(),
@@ -100,13 +103,18 @@ mpq_class scaled(const mpz_class& significand, long decimal_exponent) {
   for (long weight = 1; weight <= 64; weight *= 8) {
     const long digit = magnitude / weight % 8;
     if (digit == 0) continue;
-    value = to_rational(round_to_bits(value * ten_power_entry(sign * digit * weight), 64, unbounded));
+    value =
+        to_rational(round_to_bits(value * ten_power_entry(sign * digit * weight), 64, unbounded));
   }
   return value;
 }
 
-char capital(char code) { return code >= 'a' && code <= 'z' ? static_cast<char>(code - 32) : code; }
-bool decimal_digit(char code) { return code >= '0' && code <= '9'; }
+char capital(char code) {
+  return code >= 'a' && code <= 'z' ? static_cast<char>(code - 32) : code;
+}
+bool decimal_digit(char code) {
+  return code >= '0' && code <= '9';
+}
 
 ExactResult result_of(std::uint16_t error, std::uint32_t bits, std::size_t rest) {
   return {error, error == 0 ? bits : 0, rest};
@@ -161,7 +169,8 @@ ExactResult decimal(std::string_view text) {
   }
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string::npos) return result_of(0, 0, rest);
-  const mpz_class typed_exponent = exponent_digits.empty() ? mpz_class(0) : mpz_class(exponent_digits, 10);
+  const mpz_class typed_exponent =
+      exponent_digits.empty() ? mpz_class(0) : mpz_class(exponent_digits, 10);
   const long exponent = std::min(typed_exponent, mpz_class(32767)).get_si();
   const long k = static_cast<long>(whole.size()) - static_cast<long>(first);
   std::string significand = digits.substr(first, 18);
@@ -183,19 +192,22 @@ ExactResult radix(std::string_view text, std::size_t at) {
   std::string digits;
   while (at < text.size() && valid.find(code(at)) != std::string_view::npos) digits += code(at++);
   while (code(at) == ' ' && at < text.size()) ++at;
-  const char suffix = std::string_view("!#%&").find(code(at)) != std::string_view::npos ? code(at) : 0;
+  const char suffix =
+      std::string_view("!#%&").find(code(at)) != std::string_view::npos ? code(at) : 0;
   if (suffix != 0) ++at;
   while (code(at) == ' ' && at < text.size()) ++at;
 
   const mpz_class typed = digits.empty() ? mpz_class(0) : mpz_class(digits, base);
-  if (typed >= power_of_two(32) || (negative && typed > power_of_two(31))) return result_of(6, 0, at);
+  if (typed >= power_of_two(32) || (negative && typed > power_of_two(31)))
+    return result_of(6, 0, at);
   const mpz_class bits = negative && typed != 0 ? power_of_two(32) - typed : typed;
   const mpz_class as_long = bits >= power_of_two(31) ? bits - power_of_two(32) : bits;
   mpz_class as_read = as_long;
   if (bits <= 0xFFFF) as_read = bits >= 0x8000 ? bits - 0x10000 : bits;
   const bool sign_kept = as_long == 0 || (as_long < 0) == negative;
   if (suffix == '&' && (digits.empty() || !sign_kept)) return result_of(13, 0, at);
-  if (suffix == '%' && (digits.empty() || !sign_kept || !fits(as_read, 16))) return result_of(13, 0, at);
+  if (suffix == '%' && (digits.empty() || !sign_kept || !fits(as_read, 16)))
+    return result_of(13, 0, at);
   const mpz_class magnitude = abs(as_read);
   return result_of(0, *round_twice(mpq_class(magnitude), as_read < 0), at);
 }

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           text);
   if (text.size() < line_limit) {
     const std::string indented = " " + text;
-    require(same_result(parsed, plaxen::parse_number(indented)), "a leading blank changes the result",
-            text);
+    require(same_result(parsed, plaxen::parse_number(indented)),
+            "a leading blank changes the result", text);
   }
   return 0;
 }

@@ -30,8 +30,8 @@ struct CorpusEntry {
 
 std::vector<CorpusEntry> read_corpus() {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(PLAXEN_TESTDATA_DIR) + "/parse-number-fxx")) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(PLAXEN_TESTDATA_DIR) +
+                                                               "/parse-number-fxx")) {
     if (entry.path().extension() == ".txt") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
@@ -58,8 +58,8 @@ bool plain_decimal(const std::string& text) {
 TEST(ParseCorpus, EveryTypableTextAgreesWithTheExactModel) {
   const std::vector<CorpusEntry> corpus = read_corpus();
   ASSERT_GT(corpus.size(), 20000u);
-  std::size_t read = 0, too_long = 0, correctly_rounded = 0, overflows = 0, confirmed = 0,
-              other_codes = 0, failures = 0;
+  std::size_t read = 0, too_long = 0, correctly_rounded = 0, overflow_for_infinity = 0,
+              confirmed = 0, other_codes = 0, failures = 0;
   for (const CorpusEntry& entry : corpus) {
     if (entry.text.size() > line_limit) {
       ++too_long;
@@ -83,20 +83,20 @@ TEST(ParseCorpus, EveryTypableTextAgreesWithTheExactModel) {
       continue;
     }
     if (!valid) ++other_codes;
-    if (parsed.error == overflow_error) ++overflows;
-    const bool overflow_as_corpus = parsed.error == overflow_error &&
-                                    (entry.single_bits & 0x7FFFFFFF) == infinity_bits;
-    if ((parsed.error == 0 && bits == entry.single_bits) || overflow_as_corpus) {
+    if (parsed.error == 0 && bits == entry.single_bits) {
       ++correctly_rounded;
+    } else if (parsed.error == overflow_error &&
+               (entry.single_bits & 0x7FFFFFFF) == infinity_bits) {
+      ++overflow_for_infinity;
     } else {
       ++confirmed;
     }
   }
   EXPECT_EQ(failures, 0u);
-  std::cout << "corpus: " << read << " texts read (" << too_long << " longer than "
-            << line_limit << " left out), " << correctly_rounded
-            << " give the correctly rounded binary32 (" << overflows << " of all answer Overflow), "
-            << confirmed << " differ from it and are confirmed by the exact model, " << other_codes
+  std::cout << "corpus: " << read << " texts read (" << too_long << " longer than " << line_limit
+            << " left out); " << correctly_rounded << " give the correctly rounded binary32, "
+            << overflow_for_infinity << " answer Overflow where it is infinite, " << confirmed
+            << " differ from it and are confirmed by the exact model; " << other_codes
             << " hold codes outside the entry grammar and leave a rest\n";
 }
 

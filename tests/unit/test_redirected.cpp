@@ -1,0 +1,130 @@
+// Redirected standard streams on the in-memory platform: the bytes standard output
+// receives for whole runs, and the printing rules behind them.
+#include <gtest/gtest.h>
+
+#include "console_fixture.h"
+#include "solver.h"
+
+namespace plaxen::testing {
+namespace {
+
+class RedirectedTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    platform.input_terminal = false;
+    platform.output_terminal = false;
+    ConsoleTest::SetUp();
+  }
+  // The whole program: dialogue, march, end; standard input is `input`.
+  void run_program(std::string_view input) {
+    platform.type(input);
+    EXPECT_TRUE(ends_program([&] {
+      run_equation_dialogue(console);
+      run_farewell_march(console);
+    }));
+  }
+};
+
+std::string repeated(std::string_view text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+const std::string dialogue_head =
+    "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.\r\n\r\n\r\n"
+    "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0\r\n";
+const std::string farewell =
+    " -----THANK U FOR USING ORPIX'S PRODUCTS\r\n" + repeated("\x03\r\n", 58);
+
+TEST_F(RedirectedTest, StandardRunWritesEveryRowAsBytes) {
+  const std::string expected = dialogue_head +
+                               "a ? 1\r\nb ? 1\r\nc ? -3\r\n"
+                               "SIMILARLY FOR THE SECOND ONE aX+bY+c=0\r\n\r\n"
+                               "a ? 1\r\nb ? -1\r\nc ? -1\r\n"
+                               "\r\nTHE SOLN. IS  X =  2  & Y =  1 \r\n" +
+                               farewell;
+  // Both line-end conventions give the same run.
+  for (std::string_view input : {"1\r\n1\r\n-3\r\n1\r\n-1\r\n-1\r\n", "1\n1\n-3\n1\n-1\n-1\n"}) {
+    MemoryPlatform p;
+    p.input_terminal = p.output_terminal = false;
+    Console c{p};
+    start_console(c);
+    p.type(input);
+    EXPECT_TRUE(ends_program([&] {
+      run_equation_dialogue(c);
+      run_farewell_march(c);
+    }));
+    EXPECT_EQ(p.output, expected);
+  }
+}
+
+TEST_F(RedirectedTest, RetriesAndMessagesGoToStandardOutput) {
+  run_program("abc\r1E39\r1\r1\r-3\r1\r-1\r-1\r");
+  const std::string retries =
+      "a ? abc\r\n\r\nRedo from start\r\n"
+      "a ? 1E39\r\n\r\nOverflow\r\nRedo from start\r\n"
+      "a ? 1\r\n";
+  EXPECT_EQ(platform.output.substr(dialogue_head.size(), retries.size()), retries);
+}
+
+TEST_F(RedirectedTest, OverflowReportHasNoKeyWait) {
+  run_program("1E20\r0\r0\r0\r1E20\r0\r");
+  const std::string tail = platform.output.substr(platform.output.rfind("c ? 0"));
+  ASSERT_EQ(tail.size(), 5 + 2 + 2 + 48 + 2) << tail;
+  EXPECT_EQ(tail.substr(0, 48), "c ? 0\r\n\r\nOverflow in module PLAXEN   at address ");
+  EXPECT_EQ(tail.substr(tail.size() - 2), "\r\n");
+  EXPECT_EQ(tail.find("Hit any key"), std::string::npos);
+  // The screen is not touched by the report.
+  EXPECT_EQ(row_text(screen(), 14), "");
+}
+
+// The end of standard input before the six entries are complete: error 62, reported on
+// standard output after the text typed so far.
+struct EndCase {
+  const char* name;
+  std::string input;
+  std::string last_line;
+};
+
+class EndOfInput : public RedirectedTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndOfInput, StopsWithError62) {
+  run_program(GetParam().input);
+  const std::string& out = platform.output;
+  const std::string report = "\r\nInput past end of file in module PLAXEN   at address ";
+  const std::size_t at = out.rfind(report);
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.size(), at + report.size() + 9 + 2) << out;
+  EXPECT_EQ(out.substr(0, at).substr(out.substr(0, at).rfind("\r\n") + 2), GetParam().last_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EndOfInput,
+    ::testing::Values(EndCase{"first", "", "a ? "}, EndCase{"third", "1\r\n2\r\n", "c ? "},
+                      EndCase{"sixth", "1\r2\r3\r4\r5\r", "c ? "},
+                      EndCase{"mid_line", "1\r2\r3\r4\r5\r12", "c ? "}),
+    [](const auto& test_info) { return std::string(test_info.param.name); });
+
+TEST_F(RedirectedTest, BreakByteStopsWithoutKeyWait) {
+  run_program("1\r1\r12\x03");
+  EXPECT_EQ(platform.output, dialogue_head + "a ? 1\r\nb ? 1\r\nc ? *Break*");
+}
+
+TEST_F(RedirectedTest, FitRuleFollowsTheOutputColumn) {
+  print_text(console, std::string(75, 'x'), Ending::stay);
+  print_number(console, 12345678.0f, Ending::stay);  // 14 characters: a new line first
+  print_text(console, "", Ending::line_end);
+  EXPECT_EQ(platform.output, std::string(75, 'x') + "\r\n 1.234568E+07 \r\n");
+  EXPECT_EQ(screen().output_column, 1u);
+  EXPECT_EQ(row_text(screen(), 1), "") << "the screen is not written";
+}
+
+TEST_F(RedirectedTest, ControlCodesAreWrittenNotPerformed) {
+  print_text(console, std::string("a\0b\a\t\v\f\x1c\x1d\x1e\x1f\n", 12), Ending::stay);
+  EXPECT_EQ(platform.output, std::string("ab\a\t\v\f\x1c\x1d\x1e\x1f\r\n"));
+  EXPECT_EQ(platform.bells, 0);
+}
+
+}  // namespace
+}  // namespace plaxen::testing

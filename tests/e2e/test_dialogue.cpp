@@ -1,0 +1,159 @@
+// Whole runs of the dialogue in a real terminal: the rows and colours it leaves, the
+// typed lines as they wrap and scroll, and the cursor while a line is typed.
+#include <algorithm>
+#include <iostream>
+
+#include "plaxen_run.h"
+
+namespace plaxen::scenarios {
+// Test names and failure messages show a scenario by its name.
+static void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+}  // namespace plaxen::scenarios
+
+namespace e2e {
+namespace {
+
+namespace scenarios = plaxen::scenarios;
+
+// A run from the first prompt to the end of the march, then the screen it leaves.
+void run_to_end(PlaxenRun& run, const Scenario& scenario) {
+  ASSERT_TRUE(run.answer_all(scenario));
+  ASSERT_TRUE(run.wait_for_march_end());
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(describe(run.status()), "exited with status 0");
+  EXPECT_TRUE(shows_rows(run.screen(), scenario.rows, farewell_row));
+  EXPECT_TRUE(shows_farewell(run.screen()));
+  EXPECT_TRUE(terminal_given_back(run));
+}
+
+// The dialogue's three outcomes as the shared scenarios lay them out.
+class Dialogue : public testing::TestWithParam<Scenario> {};
+
+TEST_P(Dialogue, LeavesItsRowsAndTheFarewell) {
+  PlaxenRun run;
+  run_to_end(run, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Dialogue,
+                         testing::Values(scenarios::standard_run(), scenarios::no_solution(),
+                                         scenarios::retries()),
+                         [](const testing::TestParamInfo<Scenario>& param_info) {
+                           std::string name = param_info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+// The figure: what the standard run costs in bytes written to the terminal.
+TEST(Figures, BytesWrittenForTheStandardRun) {
+  PlaxenRun run;
+  run_to_end(run, scenarios::standard_run());
+  const std::size_t bytes = run.bytes_received();
+  RecordProperty("bytes_written", static_cast<int>(bytes));
+  std::cout << "bytes written to the terminal for the standard run: " << bytes << "\n";
+  EXPECT_GT(bytes, 0U);
+}
+
+// A line of 81 characters wraps onto the next row; Backspace goes back over the row
+// boundary; a line that ends in column 80 leaves the row after it empty and pushes the
+// later rows down by one.
+TEST(LongLine, WrapsAndBackspaceCrossesTheRowBoundary) {
+  PlaxenRun run;
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  run.send(std::string(80, '0') + "1");
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) {
+        return s.row_text(5) == "a ? " + std::string(76, '0') && s.row_text(6) == "00001" &&
+               s.cursor_row() == 6 && s.cursor_column() == 6 && s.cursor_visible();
+      },
+      "81 characters over rows 5 and 6"));
+  std::string six_backspaces;
+  for (int i = 0; i < 6; ++i) six_backspaces += backspace;
+  run.send(six_backspaces);
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) {
+        return s.row_text(5) == "a ? " + std::string(75, '0') && s.row_text(6).empty() &&
+               s.cursor_row() == 5 && s.cursor_column() == 80;
+      },
+      "the cursor back in column 80 of row 5"));
+  run.send("1" + std::string(enter));
+
+  // The rest of the no-solution run, one row further down from row 6 on.
+  Scenario pushed = scenarios::no_solution();
+  for (Row& row : pushed.rows) {
+    if (row.row == 5) row.text = "a ? " + std::string(75, '0') + "1";
+    if (row.row >= 6) ++row.row;
+  }
+  ASSERT_TRUE(run.answer_all(after_first_line(pushed)));
+  ASSERT_TRUE(run.wait_for_march_end());
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_TRUE(shows_rows(run.screen(), pushed.rows, farewell_row));
+  EXPECT_TRUE(shows_farewell(run.screen()));
+}
+
+// Ten rejected lines at the first prompt take three rows each, so the print window
+// scrolls: the title goes off the top, the prompt stays on row 24, row 25 is untouched.
+TEST(PrintWindow, ScrollsUnderManyRetries) {
+  constexpr int retries = 10;
+  constexpr int window_bottom = 24;
+  struct Entry {
+    int row;  // where the prompt is written, counted as if the screen had no end
+    const char* prompt;
+    std::string line;
+  };
+  std::vector<Entry> entries;
+  std::vector<Row> rows = {{1, "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.", 10},
+                           {4, "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0", 11}};
+  int row = 5;
+  for (int i = 0; i < retries; ++i, row += 3) {
+    entries.push_back({row, "a ", "x"});
+    rows.push_back({row, "a ? x", 11});
+    rows.push_back({row + 2, "Redo from start", 11});
+  }
+  const std::vector<std::string> lines = scenarios::standard_run().lines;
+  const int first_rows[] = {row, row + 1, row + 2, row + 5, row + 6, row + 7};
+  const char* prompts[] = {"a ", "b ", "c ", "a ", "b ", "c "};
+  for (int i = 0; i < 6; ++i) {
+    entries.push_back({first_rows[i], prompts[i], lines[static_cast<std::size_t>(i)]});
+    rows.push_back({first_rows[i], prompts[i] + std::string("? ") + lines[static_cast<std::size_t>(i)],
+                    i < 3 ? 11 : 9});
+  }
+  rows.push_back({row + 3, "SIMILARLY FOR THE SECOND ONE aX+bY+c=0", 9});
+  rows.push_back({row + 9, "THE SOLN. IS  X =  2  & Y =  1 ", 14});
+  const int end_row = row + 10;  // the cursor after the result line
+
+  PlaxenRun run;
+  for (const Entry& e : entries) {
+    ASSERT_TRUE(run.answer(std::min(e.row, window_bottom), e.prompt, e.line));
+  }
+  ASSERT_TRUE(run.wait_for_march_end());
+  ASSERT_TRUE(run.wait_for_exit());
+  std::vector<Row> visible;
+  for (Row r : rows) {
+    r.row -= end_row - window_bottom;
+    if (r.row >= 1) visible.push_back(r);
+  }
+  EXPECT_TRUE(shows_rows(run.screen(), visible, farewell_row));
+  EXPECT_TRUE(shows_farewell(run.screen()));
+}
+
+// While a line waits for a key the cursor is shown: an underline in overwrite mode, a
+// block in insert mode (the Insert key switches over).
+TEST(Cursor, UnderlineWhileTypingBlockInInsertMode) {
+  PlaxenRun run;
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  EXPECT_EQ(run.screen().cursor_shape(), CursorShape::underline);
+  run.send(insert_key);
+  EXPECT_TRUE(run.wait_until(
+      [](const Emulator& s) { return s.cursor_visible() && s.cursor_shape() == CursorShape::block; },
+      "a block cursor in insert mode"));
+  run.send(std::string(insert_key) + "7");
+  EXPECT_TRUE(run.wait_until(
+      [](const Emulator& s) {
+        return s.row_text(5) == "a ? 7" && s.cursor_column() == 6 && s.cursor_visible() &&
+               s.cursor_shape() == CursorShape::underline;
+      },
+      "the underline cursor after the typed 7"));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,77 @@
+// Signals from outside while a line is typed: the terminal is given back as it was found,
+// and after a stop and a continue the program takes it again and repaints.
+#include <signal.h>
+
+#include <cstring>
+
+#include "plaxen_run.h"
+
+namespace e2e {
+namespace {
+
+namespace scenarios = plaxen::scenarios;
+
+bool in_raw_mode(const PtySession& session) {
+  return !termios_difference(session.initial_settings(), session.terminal_settings()).empty();
+}
+
+// Signals that end the program: it restores the terminal, keeps what it shows, and dies by
+// the same signal.
+class EndingSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, GivesTheTerminalBack) {
+  PlaxenRun run;
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  ASSERT_TRUE(in_raw_mode(run));
+  run.signal(GetParam());
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(run.status().kind, JobStatus::Kind::killed) << describe(run.status());
+  EXPECT_EQ(run.status().value, GetParam()) << describe(run.status());
+  EXPECT_TRUE(terminal_given_back(run));
+  EXPECT_EQ(run.screen().row_text(1), "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGSEGV),
+                         [](const testing::TestParamInfo<int>& param_info) {
+                           return std::string(sigabbrev_np(param_info.param));
+                         });
+
+// Stopped, the terminal is as it was found; continued, it is in raw mode again and the
+// whole screen is painted anew over whatever the shell left, and the run goes on.
+TEST(StopSignal, GivesTheTerminalBackAndRepaintsOnContinue) {
+  PlaxenRun run;
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  run.send("1");
+  ASSERT_TRUE(run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; },
+                             "the typed 1"));
+  run.signal(SIGTSTP);
+  ASSERT_TRUE(run.wait_for_stop());
+  EXPECT_TRUE(terminal_given_back(run));
+
+  run.screen().overwrite_display();
+  run.signal(SIGCONT);
+  const Scenario scenario = scenarios::standard_run();
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) {
+        return s.row_text(1) == "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS." &&
+               s.row_text(4) == "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0" &&
+               s.row_text(5) == "a ? 1" && s.cursor_row() == 5 && s.cursor_column() == 6 &&
+               s.cursor_visible() && s.cursor_shape() == CursorShape::underline;
+      },
+      "the screen painted again with the line being typed"));
+  EXPECT_TRUE(in_raw_mode(run));
+  EXPECT_TRUE(shows_rows(run.screen(), {scenario.rows.begin(), scenario.rows.begin() + 2},
+                         5));
+
+  run.send(enter);
+  ASSERT_TRUE(run.answer_all(after_first_line(scenario)));
+  ASSERT_TRUE(run.wait_for_march_end());
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(describe(run.status()), "exited with status 0");
+  EXPECT_TRUE(shows_rows(run.screen(), scenario.rows, farewell_row));
+  EXPECT_TRUE(terminal_given_back(run));
+}
+
+}  // namespace
+}  // namespace e2e

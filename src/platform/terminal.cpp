@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "terminal_modes.h"
@@ -39,6 +40,12 @@ bool locale_is_utf8() {
   return utf8;
 }
 
+// Whether the terminal blanks the cells it scrolls in with the current background colour.
+// GNU screen (which sets STY) does not unless told to; a tmux inside it (TMUX) does.
+bool erases_in_background_colour() {
+  return std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
+}
+
 void sleep_until(const timespec& deadline) {
   while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
@@ -62,7 +69,8 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
       output_terminal_(::isatty(streams.output_fd) == 1),
       found_modes_(modes_of(streams.input_fd, input_terminal_)),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
-      renderer_(locale_is_utf8(), size_of(streams.output_fd, output_terminal_)) {
+      renderer_(locale_is_utf8(), size_of(streams.output_fd, output_terminal_),
+                erases_in_background_colour()) {
   if (streams_.handle_signals) terminal_signals::install();
   const termios raw = raw_mode(found_modes_);
   if (input_terminal_) {

@@ -1,0 +1,223 @@
+// The terminal platform on a pseudo-terminal: what a program reads when keys are typed,
+// the end of the input, typed-ahead keys, SIGINT as Ctrl-Break, and the modes given back.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <string>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "terminal.h"
+#include "terminal_modes.h"
+
+namespace plaxen {
+namespace {
+
+Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
+
+// The display: collects what the platform writes, as a terminal would, so that no write
+// of the platform blocks on a full pseudo-terminal buffer.
+class Display {
+ public:
+  explicit Display(int controller) : reader_([this, controller] { collect(controller); }) {}
+  ~Display() {
+    stopping_ = true;
+    reader_.join();
+  }
+  // What came since the last call, once the platform has written nothing for a while.
+  std::string take() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::lock_guard lock(mutex_);
+    return std::exchange(bytes_, {});
+  }
+
+ private:
+  void collect(int controller) {
+    pollfd readable{controller, POLLIN, 0};
+    while (!stopping_) {
+      if (::poll(&readable, 1, 10) <= 0 || (readable.revents & POLLIN) == 0) continue;
+      char chunk[4096];
+      const ssize_t count = ::read(controller, chunk, sizeof chunk);
+      if (count <= 0) return;
+      const std::lock_guard lock(mutex_);
+      bytes_.append(chunk, static_cast<std::size_t>(count));
+    }
+  }
+
+  std::atomic<bool> stopping_ = false;
+  std::mutex mutex_;
+  std::string bytes_;
+  std::thread reader_;
+};
+
+// A pseudo-terminal with a platform on its terminal side; the test is the keyboard and
+// the display on the other side. A key the platform never returns fails the test by the
+// alarm instead of hanging it.
+class TerminalPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::alarm(10);
+    controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(controller_, 0);
+    ASSERT_EQ(::grantpt(controller_), 0);
+    ASSERT_EQ(::unlockpt(controller_), 0);
+    terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal_, 0);
+    // The display gets the bytes as they were written: no output processing.
+    ASSERT_EQ(::tcgetattr(terminal_, &found_), 0);
+    found_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    ASSERT_EQ(::tcsetattr(terminal_, TCSANOW, &found_), 0);
+  }
+  void TearDown() override {
+    ::alarm(0);
+    if (terminal_ >= 0) ::close(terminal_);
+    if (controller_ >= 0) ::close(controller_);
+  }
+
+  TerminalStreams streams(bool handle_signals = false) const {
+    return {terminal_, terminal_, handle_signals};
+  }
+  void type(const std::string& keys) const {
+    ASSERT_EQ(::write(controller_, keys.data(), keys.size()),
+              static_cast<ssize_t>(keys.size()));
+    // The bytes cross the pseudo-terminal asynchronously; wait until they are readable.
+    pollfd readable{terminal_, POLLIN, 0};
+    ASSERT_EQ(::poll(&readable, 1, 1000), 1);
+  }
+  termios current_modes() const {
+    termios modes{};
+    ::tcgetattr(terminal_, &modes);
+    return modes;
+  }
+  static bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+           a.c_cc[VTIME] == b.c_cc[VTIME];
+  }
+
+  int controller_ = -1;
+  int terminal_ = -1;
+  termios found_{};
+};
+
+TEST_F(TerminalPlatformTest, ReadsControlKeysAsCharactersAndReportsKeysTypedAhead) {
+  TerminalPlatform platform(streams());
+  EXPECT_TRUE(platform.input_is_terminal());
+  EXPECT_TRUE(platform.output_is_terminal());
+  EXPECT_FALSE(platform.key_waiting());
+  type("1\x03\x1a\r");
+  EXPECT_TRUE(platform.key_waiting());
+  for (int code : {int{'1'}, 3, 26, 13}) EXPECT_EQ(platform.read_key(), character(static_cast<std::uint8_t>(code)));
+  EXPECT_FALSE(platform.key_waiting());
+}
+
+TEST_F(TerminalPlatformTest, LoneEscIsEscWhenNoFurtherByteComes) {
+  TerminalPlatform platform(streams());
+  type("\x1b");
+  EXPECT_EQ(platform.read_key(), character(27));
+  type("a");
+  EXPECT_EQ(platform.read_key(), character('a'));
+}
+
+TEST_F(TerminalPlatformTest, DiscardDropsEverythingTypedAhead) {
+  TerminalPlatform platform(streams());
+  type("abc");
+  EXPECT_EQ(platform.read_key(), character('a'));  // "bc" now partly in the decoder
+  type("\x1b");
+  platform.discard_typeahead();
+  EXPECT_FALSE(platform.key_waiting());
+  type("x");
+  EXPECT_EQ(platform.read_key(), character('x'));
+}
+
+TEST_F(TerminalPlatformTest, HangupIsTheEndOfInputForGood) {
+  TerminalPlatform platform(streams());
+  type("7");
+  EXPECT_EQ(platform.read_key(), character('7'));
+  ::close(controller_);
+  controller_ = -1;
+  const Key end{Key::Kind::end_of_input, 0};
+  EXPECT_EQ(platform.read_key(), end);
+  EXPECT_EQ(platform.read_key(), end);
+  EXPECT_FALSE(platform.key_waiting());
+}
+
+// The platform installs its handlers only where a signal's action is the default: this
+// gives SIGINT and SIGWINCH their defaults for one test, and then back what they had.
+class DefaultSignals {
+ public:
+  DefaultSignals() {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    for (std::size_t i = 0; i < signals_.size(); ++i) {
+      ::sigaction(signals_[i], &default_action, &inherited_[i]);
+    }
+  }
+  ~DefaultSignals() {
+    for (std::size_t i = 0; i < signals_.size(); ++i) {
+      ::sigaction(signals_[i], &inherited_[i], nullptr);
+    }
+  }
+
+ private:
+  std::array<int, 2> signals_{SIGINT, SIGWINCH};
+  std::array<struct sigaction, 2> inherited_{};
+};
+
+TEST_F(TerminalPlatformTest, SigintIsCtrlBreakOnlyWhileAKeyIsAwaited) {
+  const DefaultSignals defaults;
+  TerminalPlatform platform(streams(true));
+  // One that came while nothing read keys is dropped, even when another signal (a new
+  // size) wakes the wait before the key comes.
+  ASSERT_EQ(::raise(SIGINT), 0);
+  std::thread resize_then_type([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(::getpid(), SIGWINCH);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    [[maybe_unused]] const ssize_t written = ::write(controller_, "a", 1);
+  });
+  EXPECT_EQ(platform.read_key(), character('a'));
+  resize_then_type.join();
+  // One that comes during the wait is read as code 3.
+  std::thread interrupter([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(::getpid(), SIGINT);
+  });
+  EXPECT_EQ(platform.read_key(), character(3));
+  interrupter.join();
+}
+
+TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
+  Display display(controller_);
+  {
+    TerminalPlatform platform(streams());
+    EXPECT_FALSE(same_modes(current_modes(), found_));
+    TextScreen screen;
+    platform.show(screen);
+    type("typed during the march");
+    platform.finish(screen);
+    EXPECT_TRUE(same_modes(current_modes(), found_));
+    EXPECT_EQ(display.take().find(restore_sequence), std::string::npos);
+    EXPECT_FALSE(platform.key_waiting());  // the keys went nowhere
+  }
+  EXPECT_TRUE(same_modes(current_modes(), found_));
+  {
+    TerminalPlatform platform(streams());
+    platform.show(TextScreen{});
+    display.take();
+  }
+  // Left without `finish`: the modes as found, and the display back in its everyday state.
+  EXPECT_TRUE(same_modes(current_modes(), found_));
+  EXPECT_EQ(display.take(), restore_sequence);
+}
+
+}  // namespace
+}  // namespace plaxen

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,29 @@ TEST(KeyDecoder, Utf8Input) {
       {{"\xe2\x99"}, {}},
       {{"\xe2\x99", pause}, {ch(0xE2), ch(0x99)}},
   });
+}
+
+TEST(KeyDecoder, KeysDoNotDependOnHowReadsSplitTheBytes) {
+  // Byte soup rich in the pieces of sequences, decoded whole and in random pieces.
+  constexpr std::string_view pieces[] = {"\x1b", "[",    "O",    "1",    "5", ";",
+                                         "~",    "A",    "a",    "$",    "^", "\x7f",
+                                         "\xc3", "\xa9", "\xe2", "\x98", " "};
+  std::mt19937 random(7);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) bytes += pieces[pick(std::size(pieces))];
+    std::vector<std::string> reads;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t length = 1 + pick(6);
+      reads.push_back(bytes.substr(at, length));
+      at += length;
+    }
+    reads.push_back(pause);
+    EXPECT_EQ(decode(reads), decode({bytes, pause})) << testing::PrintToString(bytes);
+  }
 }
 
 TEST(KeyDecoder, BufferedAndClear) {

@@ -286,6 +286,20 @@ TEST(Renderer, CellsNeverSendControlBytes) {
   }
 }
 
+TEST(Renderer, SmallerTerminalGetsTheTopLeftCellsOnly) {
+  TextScreen screen = printing_screen();
+  put(screen, 1, 1, "ABCDEFG");
+  put(screen, 3, 1, "xyz");
+  put(screen, 4, 1, "not shown");
+  Renderer renderer(true, {3, 5});
+  // Autowrap off: E in the last column of row 1, z-and-blanks in row 3, nothing wraps; the
+  // scroll region is the terminal's three rows.
+  EXPECT_EQ(renderer.frame(screen),
+            "\033[?7l\033[1;3r\033[?25l\033[0;37;40mABCDE\033[2H     \033[3Hxyz  ");
+  put(screen, 2, 6, "hidden");
+  EXPECT_EQ(renderer.frame(screen), "");
+}
+
 TEST(Renderer, FinishShowsTheCursorAndRestoresTheModes) {
   TextScreen screen = numbered_rows();
   screen.cursor_visible = true;

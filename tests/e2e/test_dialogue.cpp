@@ -91,46 +91,35 @@ TEST(LongLine, WrapsAndBackspaceCrossesTheRowBoundary) {
 }
 
 // Ten rejected lines at the first prompt take three rows each, so the print window
-// scrolls: the title goes off the top, the prompt stays on row 24, row 25 is untouched.
+// scrolls: the title goes off the top, the prompts stay on row 24, row 25 is untouched.
 TEST(PrintWindow, ScrollsUnderManyRetries) {
   constexpr int retries = 10;
   constexpr int window_bottom = 24;
-  struct Entry {
-    int row;  // where the prompt is written, counted as if the screen had no end
-    const char* prompt;
-    std::string line;
-  };
-  std::vector<Entry> entries;
-  std::vector<Row> rows = {{1, "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.", 10},
-                           {4, "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0", 11}};
-  int row = 5;
-  for (int i = 0; i < retries; ++i, row += 3) {
-    entries.push_back({row, "a ", "x"});
-    rows.push_back({row, "a ? x", 11});
-    rows.push_back({row + 2, "Redo from start", 11});
+  // The rows as if the screen had no end: the retries, then the standard run pushed down.
+  const Scenario standard = scenarios::standard_run();
+  Scenario unbounded{"scrolling", {}, {standard.rows[0], standard.rows[1]}, 0};
+  for (int i = 0; i < retries; ++i) {
+    unbounded.lines.push_back("x");
+    unbounded.rows.push_back({5 + 3 * i, "a ? x", 11});
+    unbounded.rows.push_back({7 + 3 * i, "Redo from start", 11});
   }
-  const std::vector<std::string> lines = scenarios::standard_run().lines;
-  const int first_rows[] = {row, row + 1, row + 2, row + 5, row + 6, row + 7};
-  const char* prompts[] = {"a ", "b ", "c ", "a ", "b ", "c "};
-  for (int i = 0; i < 6; ++i) {
-    entries.push_back({first_rows[i], prompts[i], lines[static_cast<std::size_t>(i)]});
-    rows.push_back({first_rows[i], prompts[i] + std::string("? ") + lines[static_cast<std::size_t>(i)],
-                    i < 3 ? 11 : 9});
+  unbounded.lines.insert(unbounded.lines.end(), standard.lines.begin(), standard.lines.end());
+  for (Row row : standard.rows) {
+    row.row += 3 * retries;
+    if (row.row >= 5 + 3 * retries) unbounded.rows.push_back(row);
   }
-  rows.push_back({row + 3, "SIMILARLY FOR THE SECOND ONE aX+bY+c=0", 9});
-  rows.push_back({row + 9, "THE SOLN. IS  X =  2  & Y =  1 ", 14});
-  const int end_row = row + 10;  // the cursor after the result line
+  unbounded.end_row = standard.end_row + 3 * retries;
 
+  Scenario typed = unbounded;  // each prompt is written on row 24 at the latest
+  for (Row& row : typed.rows) row.row = std::min(row.row, window_bottom);
   PlaxenRun run;
-  for (const Entry& e : entries) {
-    ASSERT_TRUE(run.answer(std::min(e.row, window_bottom), e.prompt, e.line));
-  }
+  ASSERT_TRUE(run.answer_all(typed));
   ASSERT_TRUE(run.wait_for_march_end());
   ASSERT_TRUE(run.wait_for_exit());
   std::vector<Row> visible;
-  for (Row r : rows) {
-    r.row -= end_row - window_bottom;
-    if (r.row >= 1) visible.push_back(r);
+  for (Row row : unbounded.rows) {
+    row.row -= unbounded.end_row - window_bottom;
+    if (row.row >= 1) visible.push_back(row);
   }
   EXPECT_TRUE(shows_rows(run.screen(), visible, farewell_row));
   EXPECT_TRUE(shows_farewell(run.screen()));

@@ -1,9 +1,11 @@
 // plaxen: solves a pair of linear equations in one dialogue on an 80x25 text screen.
 #include <unistd.h>
 
+#include <cstdio>
 #include <string_view>
 
 #include "console.h"
+#include "options.h"
 #include "solver.h"
 #include "terminal.h"
 
@@ -21,7 +23,15 @@ bool refuse_redirected_streams(plaxen::Platform& platform) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  // --help, --version and a bad argument end here, before the terminal is touched.
+  using Action = plaxen::CommandLineChoice::Action;
+  const plaxen::CommandLineChoice choice =
+      plaxen::choose_action({argv, static_cast<std::size_t>(argc)});
+  if (choice.action != Action::run) {
+    std::fputs(choice.text.c_str(), choice.action == Action::print ? stdout : stderr);
+    return choice.exit_status;
+  }
   plaxen::TerminalPlatform platform;
   if (refuse_redirected_streams(platform)) return 0;
   plaxen::Console console(platform);

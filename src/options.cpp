@@ -1,0 +1,97 @@
+#include "options.h"
+
+#include <string_view>
+
+namespace plaxen {
+namespace {
+
+// PLAXEN_VERSION comes from the project version in CMakeLists.txt.
+constexpr std::string_view version_text = "plaxen " PLAXEN_VERSION "\n";
+
+constexpr std::string_view help_text = R"(Usage: plaxen
+       plaxen --help | --version
+
+Solves a pair of linear equations aX+bY+c=0. plaxen draws an 80x25 colour text
+screen in the top-left corner of the terminal, asks for the coefficients a, b
+and c of the first equation and then of the second, and prints the solution
+X and Y, or says that the lines are parallel. It ends with a blinking farewell
+and a marching heart. A line that is not one number is answered with
+"Redo from start" and asked for again.
+
+Numbers: 2, -1.5, .25, 1E-3 or 1D-3, &H1F (hexadecimal), &O17 (octal); blanks
+inside a number are ignored; an empty line is 0. Results are single precision,
+at most 7 digits, in fixed form (1200, .5) or exponent form (1.5E-07).
+
+Keys while a number is typed:
+  Left, Right (Ctrl-], Ctrl-\)      one character left or right
+  Ctrl-Left, Ctrl-Right (Ctrl-B, Ctrl-F)
+                                    one word left or right
+  Home, End (Ctrl-K, Ctrl-N)        start or end of the line
+  Backspace (Ctrl-H)                delete the character before the cursor
+  Delete                            delete the character under the cursor
+  Ctrl-End (Ctrl-E)                 erase to the end of the line
+  Esc (Ctrl-U)                      erase the whole line
+  Insert (Ctrl-R)                   switch between overwrite and insert
+  Tab (Ctrl-I)                      blanks up to the next multiple of 8
+  Ctrl-T                            show or hide the key line on row 25
+  Enter (Ctrl-M)                    take the line
+  Ctrl-C                            Ctrl-Break: stop the program
+Up, Down, PgUp, PgDn, Ctrl-Home, Ctrl-L and Alt with a letter only ring the
+bell; F1 to F12 do nothing.
+
+Redirected use:
+  With standard input from a file or a pipe, the six lines are read from it
+  (ended by CR, LF or CR LF); if it ends too soon, the run stops with
+  "Input past end of file". With standard output redirected, the prompts,
+  the results and the reports are written to it as text with CR LF line ends.
+  Either way a stop's report does not wait for a key.
+    printf '1\n1\n-3\n1\n-1\n-1\n' | plaxen
+    { plaxen; plaxen; } < twelve-lines.txt
+    plaxen < six-lines.txt > result.txt
+
+Exit status: 0 for every end of a run (a result, no solution, an overflow,
+Ctrl-C, the end of the input); 2 for a bad argument.
+
+Options:
+  --help     show this help and end
+  --version  show the version and end
+
+See plaxen(1) for the details.
+)";
+
+// An argument as it can stand in a one-line message: control bytes become '?'.
+std::string printable(std::string_view argument) {
+  std::string shown(argument);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+CommandLineChoice refusal(std::string_view argument) {
+  const bool option = argument.size() > 1 && argument.front() == '-';
+  const std::string what = option ? "unknown option" : "unexpected argument";
+  return {CommandLineChoice::Action::refuse,
+          "plaxen: " + what + " '" + printable(argument) + "'; see 'plaxen --help'\n",
+          bad_usage_status};
+}
+
+}  // namespace
+
+CommandLineChoice choose_action(std::span<const char* const> arguments) {
+  if (arguments.size() <= 1) return {};
+  const std::string_view first = arguments[1];
+  if (arguments.size() > 2) {
+    // The first argument that makes the line wrong: an option takes no company.
+    const bool first_known = first == "--help" || first == "--version";
+    return refusal(first_known ? arguments[2] : first);
+  }
+  if (first == "--help") return {CommandLineChoice::Action::print, std::string(help_text), 0};
+  if (first == "--version") {
+    return {CommandLineChoice::Action::print, std::string(version_text), 0};
+  }
+  return refusal(first);
+}
+
+}  // namespace plaxen

@@ -1,0 +1,96 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace plaxen {
+namespace {
+
+using Action = CommandLineChoice::Action;
+
+CommandLineChoice choose(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "plaxen");
+  return choose_action(arguments);
+}
+
+TEST(CommandLine, NoArgumentsRunsTheDialogue) {
+  const CommandLineChoice choice = choose({});
+  EXPECT_EQ(choice.action, Action::run);
+  EXPECT_EQ(choice.text, "");
+  // The program name alone, or even an empty argv, is a plain run.
+  EXPECT_EQ(choose_action(std::vector<const char*>{}).action, Action::run);
+}
+
+TEST(CommandLine, VersionIsOneLineWithTheProjectVersion) {
+  const CommandLineChoice choice = choose({"--version"});
+  EXPECT_EQ(choice.action, Action::print);
+  EXPECT_EQ(choice.exit_status, 0);
+  EXPECT_TRUE(std::regex_match(choice.text, std::regex("plaxen [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << choice.text;
+}
+
+TEST(CommandLine, HelpFitsTheTerminalAndNamesWhatItMust) {
+  const CommandLineChoice choice = choose({"--help"});
+  EXPECT_EQ(choice.action, Action::print);
+  EXPECT_EQ(choice.exit_status, 0);
+  EXPECT_EQ(choice.text.rfind("Usage: plaxen\n", 0), 0u);
+  ASSERT_FALSE(choice.text.empty());
+  EXPECT_EQ(choice.text.back(), '\n');
+  // Readable in an 80-column terminal without wrapping: no tabs, no line over 79.
+  std::istringstream lines(choice.text);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    EXPECT_LE(line.size(), 79u) << "line " << number << ": " << line;
+    EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number;
+    EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blank on line " << number;
+  }
+  for (const char* needed : {"--help", "--version", "Exit status", "Ctrl-C", "Esc", "| plaxen",
+                             "plaxen(1)"}) {
+    EXPECT_NE(choice.text.find(needed), std::string::npos) << needed;
+  }
+}
+
+TEST(CommandLine, EverythingElseIsRefusedInOneLineNamingHelp) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string named;  // the argument the message must quote
+  };
+  const std::vector<Case> cases = {
+      // Near misses of the two options, and short forms that do not exist.
+      {{"-h"}, "'-h'"},
+      {{"--hel"}, "'--hel'"},
+      {{"--help=all"}, "'--help=all'"},
+      {{"--VERSION"}, "'--VERSION'"},
+      {{"-"}, "'-'"},
+      {{"--"}, "'--'"},
+      // Operands: the program reads no files.
+      {{"input.txt"}, "'input.txt'"},
+      {{""}, "''"},
+      // An option with company: the first argument that does not belong is named.
+      {{"--help", "--version"}, "'--version'"},
+      {{"--version", "x"}, "'x'"},
+      {{"x", "--help"}, "'x'"},
+      // Control bytes would break the line or act on the terminal.
+      {{"a\nb\x1b[2J"}, "'a?b?[2J'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLineChoice choice = choose(c.arguments);
+    const std::string& text = choice.text;
+    SCOPED_TRACE(text);
+    EXPECT_EQ(choice.action, Action::refuse);
+    EXPECT_EQ(choice.exit_status, 2);
+    EXPECT_EQ(text.rfind("plaxen: ", 0), 0u);
+    EXPECT_NE(text.find(c.named), std::string::npos);
+    EXPECT_NE(text.find("--help"), std::string::npos);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "not exactly one line";
+  }
+}
+
+}  // namespace
+}  // namespace plaxen

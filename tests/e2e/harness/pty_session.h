@@ -24,7 +24,11 @@ using namespace std::chrono_literals;
 
 struct LaunchOptions {
   std::vector<std::string> arguments;  // after the program name
-  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+  // In a sanitizer build the sanitizer's own crash handlers would stand where the program
+  // installs its restoring ones (it installs them only over the default action).
+  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                                          "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:"
+                                          "handle_sigfpe=0:handle_sigill=0:handle_abort=0"};
   int rows = 25;
   int columns = 80;
 };

@@ -2,7 +2,7 @@
 # runs every test. The longer checks have targets of their own (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build sweep bench clean
+.PHONY: run test build sweep bench package picture clean
 
 run:
 	@tools/check-deps build
@@ -31,6 +31,20 @@ bench:
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@./build/bench/tests/bench/plaxen_bench
+
+# The Debian package of an optimised build, in build/release (dpkg-shlibdeps finds its
+# dependencies).
+package:
+	@PLAXEN_EXTRA_PACKAGES=dpkg-dev tools/check-deps build
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@cd build/release && cpack -G DEB
+
+# The README's picture, docs/plaxen-run.svg, drawn again from a real run.
+picture:
+	@tools/check-deps test
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS) --target picture
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 #include "terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -18,15 +19,15 @@
 namespace plaxen {
 namespace {
 
-termios modes_of(int fd, bool is_terminal) {
+termios modes_of(int fd) {
   termios modes{};
-  if (is_terminal) ::tcgetattr(fd, &modes);
+  if (fd >= 0) ::tcgetattr(fd, &modes);
   return modes;
 }
 
-TerminalSize size_of(int fd, bool is_terminal) {
+TerminalSize size_of(int fd) {
   winsize window{};
-  if (!is_terminal || ::ioctl(fd, TIOCGWINSZ, &window) != 0) return {};
+  if (fd < 0 || ::ioctl(fd, TIOCGWINSZ, &window) != 0) return {};
   return terminal_size(window);
 }
 
@@ -51,6 +52,36 @@ void sleep_until(const timespec& deadline) {
   }
 }
 
+// One write for the whole of `bytes`, repeated only for what a partial write left. A
+// failed write is ignored.
+void send(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// A descriptor of its own for writing to the terminal `fd` reads from, above the three
+// standard ones (so that it never stands in for a closed standard output); -1 if none.
+int open_terminal_of(int fd) {
+  std::array<char, 256> name{};
+  if (::ttyname_r(fd, name.data(), name.size()) != 0) return -1;
+  const int opened = ::open(name.data(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (opened < 0 || opened > STDERR_FILENO) return opened;
+  const int moved = ::fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(opened);
+  return moved;
+}
+
+// Whether this process is a background job of the terminal: changing the modes of its
+// controlling terminal would stop it. Another terminal has no jobs (tcgetpgrp fails).
+bool in_background_of(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground >= 0 && foreground != ::getpgrp();
+}
+
 timespec after_milliseconds(int milliseconds) {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -67,45 +98,54 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     : streams_(streams),
       input_terminal_(::isatty(streams.input_fd) == 1),
       output_terminal_(::isatty(streams.output_fd) == 1),
-      found_modes_(modes_of(streams.input_fd, input_terminal_)),
+      display_fd_(output_terminal_  ? streams.output_fd
+                  : input_terminal_ ? open_terminal_of(streams.input_fd)
+                                    : -1),
+      display_opened_(!output_terminal_ && display_fd_ >= 0),
+      // The keyboard is put into raw mode; a display alone, while the keys come from a
+      // file or a pipe, only stops echoing what is typed on it.
+      modes_fd_(input_terminal_                                      ? streams.input_fd
+                : display_fd_ >= 0 && !in_background_of(display_fd_) ? display_fd_
+                                                                     : -1),
+      found_modes_(modes_of(modes_fd_)),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
-      renderer_(locale_is_utf8(), size_of(streams.output_fd, output_terminal_),
-                erases_in_background_colour()) {
+      renderer_(locale_is_utf8(), size_of(display_fd_), erases_in_background_colour()) {
+  if (!input_terminal_) redirected_input_.emplace(streams_.input_fd);
   if (streams_.handle_signals) terminal_signals::install();
-  const termios raw = raw_mode(found_modes_);
-  if (input_terminal_) {
+  const termios run_modes =
+      input_terminal_ ? raw_mode(found_modes_) : display_only_mode(found_modes_);
+  if (modes_fd_ >= 0) {
     // TCSADRAIN keeps the keys typed before the start; they are the first keys read.
-    raw_mode_ = ::tcsetattr(streams_.input_fd, TCSADRAIN, &raw) == 0;
+    modes_changed_ = ::tcsetattr(modes_fd_, TCSADRAIN, &run_modes) == 0;
   }
   if (streams_.handle_signals) {
-    terminal_signals::attach_terminal(raw_mode_ ? streams_.input_fd : -1,
-                                      output_terminal_ ? streams_.output_fd : -1,
-                                      found_modes_, raw);
+    terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1, display_fd_,
+                                      found_modes_, run_modes);
+    if (redirected_input_ && redirected_input_->reads_ahead()) {
+      terminal_signals::attach_input(streams_.input_fd, redirected_input_->used_position());
+    }
   }
 }
 
 TerminalPlatform::~TerminalPlatform() {
   // Not finished: an early way out. The display may be in any state a frame left it in.
-  if (shown_) send(restore_sequence);
+  if (shown_) send(display_fd_, restore_sequence);
   give_back_terminal();
+  give_back_input();
   if (streams_.handle_signals) terminal_signals::uninstall();
+  if (display_opened_) ::close(display_fd_);
 }
 
 void TerminalPlatform::give_back_terminal() {
   if (streams_.handle_signals) terminal_signals::detach_terminal();
-  if (!raw_mode_) return;
-  ::tcsetattr(streams_.input_fd, TCSADRAIN, &found_modes_);
-  raw_mode_ = false;
+  if (!modes_changed_) return;
+  ::tcsetattr(modes_fd_, TCSADRAIN, &found_modes_);
+  modes_changed_ = false;
 }
 
-void TerminalPlatform::send(std::string_view bytes) {
-  // One write for the whole frame, repeated only for what a partial write left.
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(streams_.output_fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a failed write is ignored
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+void TerminalPlatform::give_back_input() {
+  if (streams_.handle_signals) terminal_signals::detach_input();
+  if (redirected_input_) redirected_input_->give_back();
 }
 
 bool TerminalPlatform::take_display_events() {
@@ -113,23 +153,23 @@ bool TerminalPlatform::take_display_events() {
   const bool resumed = terminal_signals::take_resume();
   if (!resized && !resumed) return false;
   // While stopped the terminal may have changed its size and lost its contents.
-  renderer_.resize(size_of(streams_.output_fd, output_terminal_));
+  renderer_.resize(size_of(display_fd_));
   return true;
 }
 
 void TerminalPlatform::show(const TextScreen& screen) {
-  if (!output_terminal_) return;
+  if (display_fd_ < 0) return;
   take_display_events();
-  send(renderer_.frame(screen));
+  send(display_fd_, renderer_.frame(screen));
   shown_ = screen;
 }
 
 void TerminalPlatform::bell() {
-  if (output_terminal_) send("\a");
+  if (display_fd_ >= 0) send(display_fd_, "\a");
 }
 
 void TerminalPlatform::delay(int milliseconds) {
-  if (output_terminal_ && milliseconds > 0) sleep_until(after_milliseconds(milliseconds));
+  if (display_fd_ >= 0 && milliseconds > 0) sleep_until(after_milliseconds(milliseconds));
 }
 
 TerminalPlatform::Wake TerminalPlatform::wait(int timeout_ms) {
@@ -143,6 +183,10 @@ TerminalPlatform::Wake TerminalPlatform::wait(int timeout_ms) {
 }
 
 void TerminalPlatform::read_input() {
+  if (redirected_input_) {
+    redirected_input_->read();
+    return;
+  }
   std::array<char, 256> bytes;
   const ssize_t count = ::read(streams_.input_fd, bytes.data(), bytes.size());
   if (count > 0) {
@@ -153,16 +197,27 @@ void TerminalPlatform::read_input() {
   }
 }
 
+std::optional<Key> TerminalPlatform::ready_key() {
+  if (redirected_input_) {
+    std::optional<Key> key = redirected_input_->next_key();
+    if (key && streams_.handle_signals && redirected_input_->reads_ahead()) {
+      terminal_signals::note_input_position(redirected_input_->used_position());
+    }
+    return key;
+  }
+  if (std::optional<Key> key = decoder_.next_key()) return key;
+  if (!input_ended_) return std::nullopt;
+  if (std::optional<Key> key = decoder_.expire()) return key;
+  return Key{Key::Kind::end_of_input, 0};
+}
+
 Key TerminalPlatform::read_key() {
+  if (std::optional<Key> key = ready_key()) return *key;  // no wait, nothing to take
   terminal_signals::drain_wakeup();
   terminal_signals::take_interrupt();  // one that came while nothing waited is dropped
-  if (take_display_events() && shown_) send(renderer_.frame(*shown_));
+  if (take_display_events() && shown_) send(display_fd_, renderer_.frame(*shown_));
   for (;;) {
-    if (std::optional<Key> key = decoder_.next_key()) return *key;
-    if (input_ended_) {
-      if (std::optional<Key> key = decoder_.expire()) return *key;
-      return {Key::Kind::end_of_input, 0};
-    }
+    if (std::optional<Key> key = ready_key()) return *key;
     // A buffered start of a sequence (a lone Esc) is decoded as it stands when no
     // further byte comes in time.
     const int timeout_ms = decoder_.buffered() ? KeyDecoder::escape_timeout_ms : -1;
@@ -176,35 +231,40 @@ Key TerminalPlatform::read_key() {
       case Wake::signal:
         terminal_signals::drain_wakeup();
         if (terminal_signals::take_interrupt()) return {Key::Kind::character, 3};
-        if (take_display_events() && shown_) send(renderer_.frame(*shown_));
+        if (take_display_events() && shown_) send(display_fd_, renderer_.frame(*shown_));
         break;
     }
   }
 }
 
 bool TerminalPlatform::key_waiting() {
+  if (redirected_input_) return redirected_input_->key_waiting();
   if (decoder_.buffered()) return true;
   if (input_ended_) return false;
   pollfd input{streams_.input_fd, POLLIN, 0};
   return ::poll(&input, 1, 0) > 0;
 }
 
+// Redirected input has no keys typed ahead: the bytes after the last one used are left
+// for the next reader.
 void TerminalPlatform::discard_typeahead() {
   decoder_.clear();
   if (input_terminal_) ::tcflush(streams_.input_fd, TCIFLUSH);
 }
 
-void TerminalPlatform::write_output(std::string_view bytes) { send(bytes); }
+void TerminalPlatform::write_output(std::string_view bytes) { send(streams_.output_fd, bytes); }
 
 void TerminalPlatform::finish(const TextScreen& screen) {
-  if (output_terminal_) {
+  if (display_fd_ >= 0) {
     take_display_events();
-    send(renderer_.finish(screen));
+    send(display_fd_, renderer_.finish(screen));
   }
-  // Keys typed while nothing read them (during the march) go nowhere, not to the shell.
-  if (raw_mode_) ::tcflush(streams_.input_fd, TCIFLUSH);
+  // Keys typed while nothing read them (during the march, or on a display whose keys are
+  // not read at all) go nowhere, not to the shell.
+  if (modes_changed_) ::tcflush(modes_fd_, TCIFLUSH);
   shown_.reset();
   give_back_terminal();
+  give_back_input();
 }
 
 }  // namespace plaxen

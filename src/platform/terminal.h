@@ -1,6 +1,10 @@
 // The platform on a real terminal: the keyboard in raw mode on standard input, frames
-// of the screen model on standard output, the bell, delays, and the terminal given back
-// as it was found at every way out.
+// of the screen model on the terminal, the bell, delays, redirected standard streams,
+// and the terminal given back as it was found at every way out.
+//
+// Where the screen is shown: on standard output when it is a terminal; otherwise on the
+// terminal of standard input, when that is one; otherwise nowhere, and then nothing
+// waits. Nothing but the bytes of `write_output` reaches a redirected standard output.
 #pragma once
 
 #include <termios.h>
@@ -12,6 +16,7 @@
 #include "key_decoder.h"
 #include "platform.h"
 #include "renderer.h"
+#include "terminal_input.h"
 
 namespace plaxen {
 
@@ -25,7 +30,8 @@ struct TerminalStreams {
 
 class TerminalPlatform final : public Platform {
  public:
-  // Tests each stream once for being a terminal and puts a terminal input into raw mode.
+  // Tests each stream once for being a terminal, finds the display and puts a keyboard
+  // into raw mode (or a display alone into its display-only mode).
   explicit TerminalPlatform(TerminalStreams streams = {});
   // Gives the terminal back as it was found if `finish` has not.
   ~TerminalPlatform() override;
@@ -38,7 +44,7 @@ class TerminalPlatform final : public Platform {
   void bell() override;
   void delay(int milliseconds) override;
   // A SIGINT that comes while it waits is read as Ctrl-Break (code 3); one that came
-  // before it was called is dropped.
+  // before it was called is dropped. Redirected input gives every byte as a character.
   Key read_key() override;
   bool key_waiting() override;
   void discard_typeahead() override;
@@ -49,20 +55,28 @@ class TerminalPlatform final : public Platform {
   enum class Wake { input, signal, timeout };
 
   Wake wait(int timeout_ms);
+  // The next key that needs no wait, if there is one.
+  std::optional<Key> ready_key();
   void read_input();
   // Acts on a new size or a resume after a stop: the next frame repaints everything.
   // Returns whether one of them came.
   bool take_display_events();
-  void send(std::string_view bytes);
   void give_back_terminal();
+  void give_back_input();
 
   TerminalStreams streams_;
   bool input_terminal_;
   bool output_terminal_;
+  // Where frames go; -1: nowhere. Opened here when it is not standard output.
+  int display_fd_ = -1;
+  bool display_opened_ = false;
+  // The terminal whose modes are changed for the run: the keyboard, or the display.
+  int modes_fd_ = -1;
   termios found_modes_{};
-  bool raw_mode_ = false;
+  bool modes_changed_ = false;
   bool input_ended_ = false;
   KeyDecoder decoder_;
+  std::optional<RedirectedInput> redirected_input_;
   Renderer renderer_;
   // The screen of the last frame, for a repaint while a key is awaited.
   std::optional<TextScreen> shown_;

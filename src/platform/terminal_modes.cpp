@@ -20,6 +20,12 @@ termios raw_mode(termios modes) {
   return modes;
 }
 
+termios display_only_mode(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  modes.c_lflag |= ISIG | NOFLSH;
+  return modes;
+}
+
 std::uint8_t erase_character(const termios& modes) {
   const cc_t erase = modes.c_cc[VERASE];
   if (erase == static_cast<cc_t>(_POSIX_VDISABLE)) return 127;

@@ -19,6 +19,12 @@ namespace plaxen {
 // on standard error) still starts its lines in column 1.
 termios raw_mode(termios modes);
 
+// The modes for a terminal that shows the screen while standard input is a file or a
+// pipe: keys typed there are not echoed into the frames, and Ctrl-C (like every signal
+// key) still raises its signal, without the flush of pending output that would cut a
+// frame in the middle. Everything else stays as found.
+termios display_only_mode(termios modes);
+
 // The terminal's erase character, which the keyboard sends for Backspace; 127 when the
 // terminal has none.
 std::uint8_t erase_character(const termios& modes);

@@ -3,6 +3,7 @@
 // back with a prepared byte string and the saved modes before the process dies or stops.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 namespace plaxen::terminal_signals {
@@ -10,7 +11,8 @@ namespace plaxen::terminal_signals {
 // Installs the handlers, each only where the signal's action is still the default:
 // SIGINT (a break request), SIGWINCH (a new size), SIGTSTP and SIGCONT (stop and resume
 // with the terminal restored meanwhile), SIGTERM, SIGHUP, SIGQUIT and the crash signals
-// (restore, then die by the same signal); SIGPIPE is ignored.
+// (restore, then die by the same signal); SIGPIPE is ignored, so that a standard output
+// that nobody reads any more only makes writes fail.
 void install();
 // Puts back the actions that `install` replaced.
 void uninstall();
@@ -25,6 +27,13 @@ void detach_terminal();
 int wakeup_fd();
 // Empties the wakeup pipe; the events stay until they are taken.
 void drain_wakeup();
+
+// Standard input read ahead from a regular file: the handlers of the signals that end
+// the process set its position back to just after the last byte used, noted after each
+// byte, so that a later reader of the same file starts there.
+void attach_input(int fd, off_t position);
+void note_input_position(off_t position);
+void detach_input();
 
 // Each returns whether its event came since it was last taken, and clears it.
 bool take_interrupt();  // SIGINT

@@ -59,6 +59,22 @@ TEST(RawMode, ClearsEveryFlagThatWouldTurnAKeyIntoSomethingElse) {
   EXPECT_EQ(raw.c_cc[VINTR], 3);
 }
 
+TEST(DisplayOnlyMode, StopsTheEchoAndKeepsTheSignalKeysWithoutFlushing) {
+  const termios cooked = cooked_modes();
+  termios expected = cooked;
+  expected.c_lflag = (cooked.c_lflag & ~static_cast<tcflag_t>(ECHO | ECHONL)) | NOFLSH;
+  const termios display = display_only_mode(cooked);
+  EXPECT_EQ(display.c_iflag, expected.c_iflag);
+  EXPECT_EQ(display.c_oflag, expected.c_oflag);
+  EXPECT_EQ(display.c_cflag, expected.c_cflag);
+  EXPECT_EQ(display.c_lflag, expected.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i) EXPECT_EQ(display.c_cc[i], cooked.c_cc[i]) << i;
+  // A terminal found with its signal keys off gets them back.
+  termios no_signals = cooked;
+  no_signals.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  EXPECT_NE(display_only_mode(no_signals).c_lflag & ISIG, 0u);
+}
+
 // A pseudo-terminal whose terminal side is in the modes under test.
 class PseudoTerminal : public ::testing::Test {
  protected:
@@ -113,6 +129,20 @@ TEST_F(PseudoTerminal, RawModeDeliversControlKeysAsBytesWithoutEcho) {
   type(keys, read, echoed);
   EXPECT_EQ(read, keys);
   EXPECT_EQ(echoed, "");
+}
+
+// Typing on a display-only terminal shows nothing; Ctrl-C is a signal key, not a byte,
+// and the line typed before it is kept.
+TEST_F(PseudoTerminal, DisplayOnlyModeEchoesNothingAndTakesCtrlCAsASignalKey) {
+  termios modes{};
+  ASSERT_EQ(::tcgetattr(terminal_, &modes), 0);
+  const termios display = display_only_mode(modes);
+  ASSERT_EQ(::tcsetattr(terminal_, TCSANOW, &display), 0);
+  std::string read;
+  std::string echoed;
+  type("ab\x03" "cd\n", read, echoed);
+  EXPECT_EQ(echoed, "");
+  EXPECT_EQ(read, "abcd\n");
 }
 
 TEST(EraseCharacter, IsTheTerminalsOwnOr127WhenItHasNone) {

@@ -1,0 +1,271 @@
+// The platform with redirected standard streams: the bytes of a pipe or a file as keys,
+// with no byte taken beyond the last one used; SIGINT while a pipe is awaited; where the
+// screen is shown when standard output is not the terminal; the display-only modes.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "terminal.h"
+#include "terminal_input.h"
+#include "terminal_modes.h"
+
+namespace plaxen {
+namespace {
+
+Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
+constexpr Key end_of_input{Key::Kind::end_of_input, 0};
+
+void write_all(int fd, const std::string& bytes) {
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+// Everything readable from `fd` within a short while, without waiting for an end.
+std::string drain(int fd) {
+  std::string bytes;
+  pollfd readable{fd, POLLIN, 0};
+  while (::poll(&readable, 1, 100) > 0 && (readable.revents & POLLIN) != 0) {
+    std::array<char, 4096> chunk;
+    const ssize_t count = ::read(fd, chunk.data(), chunk.size());
+    if (count <= 0) break;
+    bytes.append(chunk.data(), static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+// A pipe and an unlinked temporary file, closed at the end of the test.
+class RedirectedInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::alarm(10);  // a read that waits for ever fails the test instead of hanging it
+    ASSERT_EQ(::pipe(pipe_), 0);
+  }
+  void TearDown() override {
+    ::alarm(0);
+    for (int fd : {pipe_[0], pipe_[1], file_}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  // A file holding `bytes`, its position at `start`.
+  int file_with(const std::string& bytes, off_t start = 0) {
+    char name[] = "/tmp/plaxen-input-XXXXXX";
+    file_ = ::mkstemp(name);
+    ::unlink(name);
+    write_all(file_, bytes);
+    ::lseek(file_, start, SEEK_SET);
+    return file_;
+  }
+  static std::string take(RedirectedInput& input, std::size_t count) {
+    std::string taken;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::optional<Key> key = input.next_key();
+      if (!key || key->kind != Key::Kind::character) break;
+      taken += static_cast<char>(key->code);
+    }
+    return taken;
+  }
+
+  int pipe_[2] = {-1, -1};
+  int file_ = -1;
+};
+
+TEST_F(RedirectedInputTest, PipeIsReadOneByteAtATimeAndTheRestStaysInIt) {
+  RedirectedInput input(pipe_[0]);
+  EXPECT_FALSE(input.reads_ahead());
+  EXPECT_FALSE(input.key_waiting());
+  EXPECT_EQ(input.next_key(), std::nullopt) << "an empty pipe is waited for, not read";
+  write_all(pipe_[1], std::string("1\x1b[A\0\xff\r\nrest", 12));
+  std::string taken;
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(input.key_waiting());
+    input.read();
+    const std::optional<Key> key = input.next_key();
+    ASSERT_TRUE(key.has_value());
+    taken += static_cast<char>(key->code);
+  }
+  // Escape sequences are no keys here: every byte, 0 and 255 included, comes as it is.
+  EXPECT_EQ(taken, std::string("1\x1b[A\0\xff\r", 7));
+  input.give_back();
+  EXPECT_EQ(drain(pipe_[0]), "\nrest");
+  ::close(pipe_[1]);
+  pipe_[1] = -1;
+  EXPECT_TRUE(input.key_waiting());
+  input.read();
+  EXPECT_EQ(input.next_key(), end_of_input);
+  EXPECT_EQ(input.next_key(), end_of_input);
+}
+
+// A file is read in blocks; its position afterwards is just after the last byte used, a
+// line feed that follows a last carriage return counted with it.
+TEST_F(RedirectedInputTest, FilePositionIsGivenBackAfterTheLastByteUsed) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    off_t start;
+    std::size_t used;
+    off_t position;
+  };
+  const std::string long_text = std::string(5000, '7') + "\r\n8";
+  const Case cases[] = {
+      {"mid-line", "12\r\n3", 0, 1, 1},
+      {"after a line feed", "1\n2\n", 0, 2, 2},
+      {"carriage return with its line feed", "1\r\n2\r\n", 0, 2, 3},
+      {"carriage return alone", "1\r2\r", 0, 2, 2},
+      {"carriage return at the very end", "1\r", 0, 2, 2},
+      {"started where an earlier reader left it", "1\r\n2\r\n3", 3, 2, 6},
+      {"beyond the first block", long_text, 0, 5001, 5002},
+      {"all of it", "12", 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    const int fd = file_with(c.bytes, c.start);
+    {
+      RedirectedInput input(fd);
+      EXPECT_TRUE(input.reads_ahead()) << c.name;
+      EXPECT_TRUE(input.key_waiting()) << c.name;
+      EXPECT_EQ(take(input, c.used),
+                c.bytes.substr(static_cast<std::size_t>(c.start), c.used)) << c.name;
+      input.give_back();
+    }
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), c.position) << c.name;
+    ::close(fd);
+    file_ = -1;
+  }
+}
+
+TEST_F(RedirectedInputTest, EndOfFileIsAKeyThatRepeats) {
+  RedirectedInput input(file_with("9"));
+  EXPECT_EQ(input.next_key(), character('9'));
+  EXPECT_EQ(input.next_key(), end_of_input);
+  EXPECT_TRUE(input.key_waiting());
+  EXPECT_EQ(input.next_key(), end_of_input);
+}
+
+// The platform installs its handlers only where a signal's action is the default: this
+// gives SIGINT its default for one test, and then back what it had.
+class DefaultInterrupt {
+ public:
+  DefaultInterrupt() {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    ::sigaction(SIGINT, &default_action, &inherited_);
+  }
+  ~DefaultInterrupt() { ::sigaction(SIGINT, &inherited_, nullptr); }
+
+ private:
+  struct sigaction inherited_ {};
+};
+
+// The platform over a pipe for standard input, a second pipe for standard output and,
+// where a test needs one, a pseudo-terminal.
+class RedirectedPlatformTest : public RedirectedInputTest {
+ protected:
+  void SetUp() override {
+    RedirectedInputTest::SetUp();
+    ASSERT_EQ(::pipe(output_), 0);
+  }
+  void TearDown() override {
+    for (int fd : {output_[0], output_[1], controller_, terminal_}) {
+      if (fd >= 0) ::close(fd);
+    }
+    RedirectedInputTest::TearDown();
+  }
+  void open_terminal() {
+    controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(controller_, 0);
+    ASSERT_EQ(::grantpt(controller_), 0);
+    ASSERT_EQ(::unlockpt(controller_), 0);
+    terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal_, 0);
+    ASSERT_EQ(::tcgetattr(terminal_, &found_), 0);
+  }
+  termios terminal_modes() const {
+    termios modes{};
+    ::tcgetattr(terminal_, &modes);
+    return modes;
+  }
+
+  int output_[2] = {-1, -1};
+  int controller_ = -1;
+  int terminal_ = -1;
+  termios found_{};
+};
+
+TEST_F(RedirectedPlatformTest, SigintWhileAPipeIsAwaitedIsCtrlBreak) {
+  const DefaultInterrupt defaults;
+  TerminalPlatform platform({pipe_[0], output_[1], true});
+  EXPECT_FALSE(platform.input_is_terminal());
+  EXPECT_FALSE(platform.output_is_terminal());
+  write_all(pipe_[1], "\x1b");
+  EXPECT_EQ(platform.read_key(), character(27));
+  std::thread interrupter([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(::getpid(), SIGINT);
+  });
+  EXPECT_EQ(platform.read_key(), character(3));
+  interrupter.join();
+}
+
+// Neither stream a terminal: no frame, bell or delay anywhere, and standard output gets
+// exactly the bytes written to it.
+TEST_F(RedirectedPlatformTest, WithoutATerminalNothingIsShownAndNothingWaits) {
+  TerminalPlatform platform({pipe_[0], output_[1], false});
+  TextScreen screen;
+  platform.show(screen);
+  platform.bell();
+  const auto before = std::chrono::steady_clock::now();
+  platform.delay(5000);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+  platform.write_output("a ? 1\r\n");
+  platform.finish(screen);
+  EXPECT_EQ(drain(output_[0]), "a ? 1\r\n");
+}
+
+// The keyboard a terminal, standard output a pipe: the frames go to the keyboard's
+// terminal, and no escape sequence reaches the pipe.
+TEST_F(RedirectedPlatformTest, ScreenIsShownOnTheTerminalOfTheKeyboard) {
+  open_terminal();
+  {
+    TerminalPlatform platform({terminal_, output_[1], false});
+    EXPECT_TRUE(platform.input_is_terminal());
+    EXPECT_FALSE(platform.output_is_terminal());
+    TextScreen screen;
+    screen.at(1, 1).code = 'Q';
+    platform.show(screen);
+    platform.bell();
+    platform.write_output("b ? 2\r\n");
+    platform.finish(screen);
+  }
+  const std::string shown = drain(controller_);
+  EXPECT_NE(shown.find('Q'), std::string::npos);
+  EXPECT_NE(shown.find('\a'), std::string::npos);
+  EXPECT_EQ(drain(output_[0]), "b ? 2\r\n");
+}
+
+// Keys from a pipe, the screen on a terminal: that terminal stops echoing and keeps its
+// signal keys for the run, and gets its modes back at the end.
+TEST_F(RedirectedPlatformTest, DisplayAloneIsDisplayOnlyWhileRunning) {
+  open_terminal();
+  {
+    TerminalPlatform platform({pipe_[0], terminal_, false});
+    EXPECT_FALSE(platform.input_is_terminal());
+    EXPECT_TRUE(platform.output_is_terminal());
+    const termios running = terminal_modes();
+    EXPECT_EQ(running.c_lflag & ECHO, 0u);
+    EXPECT_NE(running.c_lflag & ISIG, 0u);
+    EXPECT_EQ(running.c_lflag & ICANON, found_.c_lflag & ICANON) << "otherwise as found";
+    platform.finish(TextScreen{});
+    EXPECT_EQ(terminal_modes().c_lflag, found_.c_lflag);
+  }
+  EXPECT_EQ(terminal_modes().c_lflag, found_.c_lflag);
+}
+
+}  // namespace
+}  // namespace plaxen

@@ -90,6 +90,7 @@ void Renderer::invalidate() {
   shape_ = Shape::unknown;
   region_ = Region::unknown;
   autowrap_off_ = false;
+  clear_pending_ = true;
 }
 
 std::string Renderer::frame(const TextScreen& screen) {
@@ -147,6 +148,13 @@ Renderer::Position Renderer::cursor_target(const TextScreen& screen) const {
 }
 
 void Renderer::prepare() {
+  if (clear_pending_) {
+    // SGR 0 and ED 2: the whole terminal blank in its own colours, so that nothing of the
+    // earlier contents stays beside or below the 80x25 screen.
+    out_ += "\033[0m\033[2J";
+    pen_.reset();
+    clear_pending_ = false;
+  }
   if (!autowrap_off_) {
     out_ += "\033[?7l";  // DECAWM reset: a character in the last column does not wrap
     autowrap_off_ = true;

@@ -85,6 +85,8 @@ class Renderer {
   Shape shape_ = Shape::terminal_default;
   Region region_ = Region::unknown;
   bool autowrap_off_ = false;
+  // The terminal's contents are unknown: the next frame clears it before it repaints.
+  bool clear_pending_ = true;
   std::string out_;  // the frame being built
 };
 

@@ -67,9 +67,10 @@ TEST(Renderer, FirstFrameSetsUpTheTerminal) {
   put(screen, 1, 1, "Hello", 10);
   Renderer renderer(true, {});
   const std::string bytes = renderer.frame(screen);
-  // Autowrap off, the print window as the scroll region, the cursor hidden, then row 1 in
-  // light green on black (SGR 0 first).
-  const std::string_view setup = "\033[?7l\033[1;24r\033[?25l\033[0;92;40mHello";
+  // The terminal cleared, autowrap off, the print window as the scroll region, the cursor
+  // hidden, then row 1 in light green on black (SGR 0 first).
+  const std::string_view setup =
+      "\033[0m\033[2J\033[?7l\033[1;24r\033[?25l\033[0;92;40mHello";
   EXPECT_EQ(bytes.substr(0, setup.size()), setup);
   EXPECT_EQ(renderer.frame(screen), "");
 }
@@ -295,7 +296,7 @@ TEST(Renderer, SmallerTerminalGetsTheTopLeftCellsOnly) {
   // Autowrap off: E in the last column of row 1, z-and-blanks in row 3, nothing wraps; the
   // scroll region is the terminal's three rows.
   EXPECT_EQ(renderer.frame(screen),
-            "\033[?7l\033[1;3r\033[?25l\033[0;37;40mABCDE\033[2H     \033[3Hxyz  ");
+            "\033[0m\033[2J\033[?7l\033[1;3r\033[?25l\033[0;37;40mABCDE\033[2H     \033[3Hxyz  ");
   put(screen, 2, 6, "hidden");
   EXPECT_EQ(renderer.frame(screen), "");
 }
@@ -502,7 +503,8 @@ TEST(RendererReplayed, LargerTerminalShowsTheScreenTopLeft) {
   terminal.feed("\033[30;100Hbeyond");
   terminal.feed(renderer.frame(screen));
   expect_shows(terminal, screen, size);
-  EXPECT_EQ(terminal.cell(30, 100).character, U'b');  // outside: left alone
+  // Outside: blank, so that nothing of the earlier contents stays beside the screen.
+  EXPECT_EQ(terminal.cell(30, 100).character, U'\0');
 }
 
 TEST(RendererReplayed, InvalidateAndResizeRepaintEverything) {

@@ -1,0 +1,130 @@
+// Terminal bytes through the key decoder, cut into reads at arbitrary points, with a pause
+// (expire) now and then. The input is the erase character, then records: a control byte
+// (bits 0-3: the number of bytes of the read that follows, bit 4: take the keys after the
+// read, bit 5: a pause after it) and the bytes of the read.
+//
+// Aborts when the keys break what the console relies on:
+// - every key is a character code 1-255 or a PC extended scan code, never the end of input;
+// - between two pauses there are never more keys than bytes, and exactly one key per byte
+//   when no byte starts a sequence or a UTF-8 character;
+// - after a pause and the keys it gives, nothing is left buffered;
+// - the reads between two pauses give the keys their bytes give in one piece to a new
+//   decoder: how the bytes were cut, and what came before the pause, change nothing.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "key_decoder.h"
+
+namespace {
+
+using plaxen::Key;
+using plaxen::KeyDecoder;
+
+struct Read {
+  std::string_view bytes;
+  bool take_keys = false;
+};
+// The reads from one pause (or the start) to the next pause (or the end).
+struct Burst {
+  std::vector<Read> reads;
+  std::string bytes;  // all the reads' bytes in order
+};
+
+std::vector<Burst> bursts_of(std::string_view records) {
+  std::vector<Burst> bursts(1);
+  while (!records.empty()) {
+    const auto control = static_cast<std::uint8_t>(records.front());
+    records.remove_prefix(1);
+    const std::string_view bytes = records.substr(0, control & 0x0Fu);
+    records.remove_prefix(bytes.size());
+    bursts.back().reads.push_back({bytes, (control & 0x10u) != 0});
+    bursts.back().bytes.append(bytes);
+    if ((control & 0x20u) != 0) bursts.emplace_back();
+  }
+  return bursts;
+}
+
+[[noreturn]] void fail(const char* what, const Burst& burst) {
+  std::fprintf(stderr, "key decoder: %s; the bytes since the last pause:", what);
+  for (const char byte : burst.bytes) std::fprintf(stderr, " %02X", static_cast<unsigned char>(byte));
+  std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+// The extended keys of the PC keyboard: the BIOS scan codes of Alt, Ctrl and Shift chords
+// and of the keys beyond the typewriter block.
+bool is_pc_scan_code(std::uint8_t code) {
+  const auto in = [code](unsigned first, unsigned last) { return code >= first && code <= last; };
+  return code == 0x01 || code == 0x03 || in(0x0E, 0x1C) || in(0x1E, 0x35) || code == 0x37 ||
+         in(0x3B, 0xA6);
+}
+
+bool is_valid(Key key) {
+  switch (key.kind) {
+    case Key::Kind::character: return key.code != 0;  // the null key is extended code 3
+    case Key::Kind::extended: return is_pc_scan_code(key.code);
+    case Key::Kind::end_of_input: return false;
+  }
+  return false;
+}
+
+void take_keys(KeyDecoder& decoder, std::optional<Key> key, std::vector<Key>& keys) {
+  for (; key; key = decoder.next_key()) keys.push_back(*key);
+}
+
+// The keys of the burst as the reads bring them, ending with the pause.
+std::vector<Key> keys_read(KeyDecoder& decoder, const Burst& burst) {
+  std::vector<Key> keys;
+  for (const Read& read : burst.reads) {
+    decoder.feed(read.bytes);
+    if (read.take_keys) take_keys(decoder, decoder.next_key(), keys);
+  }
+  take_keys(decoder, decoder.expire(), keys);
+  if (decoder.buffered()) fail("bytes left buffered after a pause", burst);
+  return keys;
+}
+
+std::vector<Key> keys_in_one_piece(std::uint8_t erase_character, const Burst& burst) {
+  KeyDecoder decoder(erase_character);
+  std::vector<Key> keys;
+  decoder.feed(burst.bytes);
+  take_keys(decoder, decoder.next_key(), keys);
+  take_keys(decoder, decoder.expire(), keys);
+  return keys;
+}
+
+bool starts_nothing(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (byte == 0x1B || static_cast<unsigned char>(byte) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t erase_character = data[0];
+  const std::string_view records(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  KeyDecoder decoder(erase_character);
+  for (const Burst& burst : bursts_of(records)) {
+    const std::vector<Key> keys = keys_read(decoder, burst);
+    for (const Key key : keys) {
+      if (!is_valid(key)) fail("a key that is no character and no PC scan code", burst);
+    }
+    if (keys.size() > burst.bytes.size()) fail("more keys than bytes", burst);
+    if (starts_nothing(burst.bytes) && keys.size() != burst.bytes.size()) {
+      fail("not one key per byte in bytes that start no sequence", burst);
+    }
+    if (keys != keys_in_one_piece(erase_character, burst)) {
+      fail("the keys depend on how the bytes were cut or on what came before", burst);
+    }
+  }
+  return 0;
+}

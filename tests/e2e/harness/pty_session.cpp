@@ -44,9 +44,19 @@ void write_all(int fd, const void* data, std::size_t length) {
   }
 }
 
-// The job: its own process group, the terminal's foreground group, the terminal on the
-// standard streams, signals as the shell would leave them, no core files.
-[[noreturn]] void exec_job(int slave, const char* program, char* const* argv, char* const* envp) {
+// The file for a standard stream, or the terminal when there is none.
+int stream(int slave, const char* file, int flags) {
+  if (*file == '\0') return slave;
+  const int fd = open(file, flags | O_CLOEXEC, 0600);
+  if (fd < 0) _exit(126);
+  return fd;
+}
+
+// The job: its own process group, the terminal's foreground group, the terminal (or the
+// given files) on the standard streams, signals as the shell would leave them, no core
+// files.
+[[noreturn]] void exec_job(int slave, const char* program, char* const* argv, char* const* envp,
+                           const char* input_file, const char* output_file) {
   setpgid(0, 0);
   ::signal(SIGTTOU, SIG_IGN);  // a background group may not take the terminal otherwise
   tcsetpgrp(slave, getpid());
@@ -56,8 +66,8 @@ void write_all(int fd, const void* data, std::size_t length) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  dup2(slave, STDIN_FILENO);
-  dup2(slave, STDOUT_FILENO);
+  dup2(stream(slave, input_file, O_RDONLY), STDIN_FILENO);
+  dup2(stream(slave, output_file, O_WRONLY | O_CREAT | O_TRUNC), STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
   execve(program, argv, envp);
   _exit(127);
@@ -68,11 +78,14 @@ void write_all(int fd, const void* data, std::size_t length) {
 // the same session but another group, the job's group is not orphaned and stop signals
 // stop it, as under a real shell.
 [[noreturn]] void run_leader(int slave, int report, const char* program, char* const* argv,
-                             char* const* envp) {
+                             char* const* envp, const LaunchOptions& options) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   const pid_t job = fork();
-  if (job == 0) exec_job(slave, program, argv, envp);
+  if (job == 0) {
+    exec_job(slave, program, argv, envp, options.standard_input.c_str(),
+             options.standard_output.c_str());
+  }
   setpgid(job, job);
   write_all(report, &job, sizeof job);
   for (;;) {
@@ -165,7 +178,7 @@ void PtySession::launch(const std::string& program, const LaunchOptions& options
   if (leader_ == 0) {
     close(master_);
     close(report[0]);
-    run_leader(slave_, report[1], program.c_str(), argv.data(), envp.data());
+    run_leader(slave_, report[1], program.c_str(), argv.data(), envp.data(), options);
   }
   close(report[1]);
   status_pipe_ = report[0];

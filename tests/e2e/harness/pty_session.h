@@ -31,6 +31,10 @@ struct LaunchOptions {
                                           "handle_sigfpe=0:handle_sigill=0:handle_abort=0"};
   int rows = 25;
   int columns = 80;
+  // Files opened for the job's standard input and standard output in place of the
+  // terminal (empty: the terminal), as `plaxen < file` and `plaxen > file` do.
+  std::string standard_input = {};
+  std::string standard_output = {};
 };
 
 // How the job last changed, as waitpid reports it.

@@ -1,0 +1,40 @@
+// plaxen run with its standard streams redirected, as a script runs it: the input bytes
+// through a pipe or from a file, standard output collected from a pipe or a file (or a
+// pipe nobody reads), no terminal anywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+struct RedirectedOptions {
+  enum class Input { pipe, file };
+  enum class Output { pipe, file, closed_pipe };
+  Input input = Input::pipe;
+  Output output = Output::pipe;
+};
+
+struct RedirectedResult {
+  std::string output;  // standard output, byte for byte
+  std::string errors;  // standard error
+  // "exited with status N", "killed by ...", or "still running after ..." (then killed).
+  std::string status;
+};
+
+// Runs the program once on `input`.
+RedirectedResult run_with_input(std::string_view input, RedirectedOptions options = {});
+
+// Runs the program `runs` times one after another on the one standard input, as
+// `{ plaxen; plaxen; } < file` does; each run has a standard output of its own. `left`
+// receives what the runs left of the input.
+std::vector<RedirectedResult> run_in_sequence(std::string_view input, RedirectedOptions options,
+                                              int runs, std::string* left = nullptr);
+
+// The text with the nine characters after every " at address " replaced by "SSSS:OOOO"
+// when they have the form of an address (four capital hexadecimal digits, ":", four
+// more); anything else is left as it is, so that a comparison shows it.
+std::string mask_addresses(std::string text);
+
+}  // namespace e2e

@@ -1,0 +1,319 @@
+// plaxen with its standard streams redirected, as scripts and pipes run it: the exact
+// bytes of standard output for whole runs from a pipe or a file, the input left for the
+// next reader, a standard output nobody reads; and on a terminal, the screen shown there
+// while the other stream is a file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "plaxen_run.h"
+#include "redirected_run.h"
+
+namespace e2e {
+namespace {
+
+using Input = RedirectedOptions::Input;
+using Output = RedirectedOptions::Output;
+
+std::string repeated(std::string_view text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// The pieces of standard output: every printed row ends in 13 10.
+const std::string title =
+    "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.\r\n\r\n\r\n"
+    "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0\r\n";
+const std::string second_instruction = "SIMILARLY FOR THE SECOND ONE aX+bY+c=0\r\n\r\n";
+const std::string solution_2_1 = "\r\nTHE SOLN. IS  X =  2  & Y =  1 \r\n";
+const std::string no_solution =
+    "BOTH EQNS. ARE SIMILAR AND REPRESENT PARALLEL ST. LINES AND HAVE NO SOLUTION\r\n";
+// The farewell row, then the march: 29 hearts, each drawn and hidden, each a row.
+const std::string farewell =
+    " -----THANK U FOR USING ORPIX'S PRODUCTS\r\n" + repeated("\x03\r\n", 58);
+
+// Three entries as standard output gets them: the prompt, "? ", the entered text.
+std::string entries(const std::string& a, const std::string& b, const std::string& c) {
+  return "a ? " + a + "\r\nb ? " + b + "\r\nc ? " + c + "\r\n";
+}
+std::string report(std::string_view message) {
+  return "\r\n" + std::string(message) + " in module PLAXEN   at address SSSS:OOOO\r\n";
+}
+
+const std::string standard_output =
+    title + entries("1", "1", "-3") + second_instruction + entries("1", "-1", "-1") +
+    solution_2_1 + farewell;
+const std::string no_solution_output =
+    title + entries("1", "1", "1") + second_instruction + entries("2", "2", "5") + no_solution +
+    farewell;
+
+constexpr std::string_view standard_lines_crlf = "1\r\n1\r\n-3\r\n1\r\n-1\r\n-1\r\n";
+constexpr std::string_view standard_lines_lf = "1\n1\n-3\n1\n-1\n-1\n";
+constexpr std::string_view exited = "exited with status 0";
+
+// The standard run, with either line end, through pipes and through files.
+TEST(RedirectedRun, StandardRunWritesEveryRowAsBytes) {
+  struct Case {
+    const char* name;
+    std::string_view lines;
+    RedirectedOptions options;
+  };
+  const Case cases[] = {
+      {"13 10, pipes", standard_lines_crlf, {Input::pipe, Output::pipe}},
+      {"10 only, pipes", standard_lines_lf, {Input::pipe, Output::pipe}},
+      {"13 10, files", standard_lines_crlf, {Input::file, Output::file}},
+      {"10 only, files", standard_lines_lf, {Input::file, Output::file}},
+  };
+  for (const Case& c : cases) {
+    const RedirectedResult result = run_with_input(c.lines, c.options);
+    EXPECT_EQ(result.status, exited) << c.name;
+    EXPECT_EQ(result.output, standard_output) << c.name;
+    EXPECT_EQ(result.errors, "") << c.name;
+  }
+}
+
+// Whole runs and the bytes standard output gets, the report's address masked.
+struct WholeRunCase {
+  const char* name;
+  std::string input;
+  std::string expected;
+  RedirectedOptions options = {};
+};
+
+class WholeRun : public testing::TestWithParam<WholeRunCase> {};
+
+TEST_P(WholeRun, WritesExactlyTheseBytes) {
+  const WholeRunCase& c = GetParam();
+  const RedirectedResult result = run_with_input(c.input, c.options);
+  EXPECT_EQ(result.status, exited);
+  EXPECT_EQ(mask_addresses(result.output), c.expected);
+}
+
+const std::string five_lines = "1\r2\r3\r4\r5\r";
+const std::string first_five = title + entries("1", "2", "3") + second_instruction +
+                               "a ? 4\r\nb ? 5\r\nc ? ";
+// 300 characters in groups of 16: the 16th group would pass 255 and is refused with a
+// bell, so are the two after it; the last 12 go in at Enter: 252 characters.
+const std::string line_300 = std::string(299, '0') + "1";
+
+const WholeRunCase whole_runs[] = {
+    // A rejected line of each kind, then the same prompt again.
+    {"retries", "abc\r1E39\r40000%\r1\r1\r-3\r1\r-1\r-1\r",
+     title + "a ? abc\r\n\r\nRedo from start\r\n" +
+         "a ? 1E39\r\n\r\nOverflow\r\nRedo from start\r\n" +
+         "a ? 40000%\r\n\r\nType mismatch\r\nRedo from start\r\n" + entries("1", "1", "-3") +
+         second_instruction + entries("1", "-1", "-1") + solution_2_1 + farewell},
+    // The overflow stop with standard output a file: the report, no key wait.
+    {"overflow_to_a_file", "1E20\r\n0\r\n0\r\n0\r\n1E20\r\n0\r\n",
+     title + entries("1E20", "0", "0") + second_instruction + entries("0", "1E20", "0") +
+         report("Overflow"),
+     {Input::file, Output::file}},
+    // The end of the input: error 62 after what was written so far; the typed rest of
+    // an unfinished line is not written.
+    {"end_at_the_first_entry", "", title + "a ? " + report("Input past end of file")},
+    {"end_at_the_third_entry", "1\r\n2\r\n",
+     title + "a ? 1\r\nb ? 2\r\nc ? " + report("Input past end of file")},
+    {"end_at_the_sixth_entry", five_lines, first_five + report("Input past end of file")},
+    {"end_in_the_middle_of_a_line", five_lines + "12",
+     first_five + report("Input past end of file")},
+    // Byte 3 is the break: "*Break*" right after the prompt, no key wait.
+    {"break", "1\r1\r12\x03", title + "a ? 1\r\nb ? 1\r\nc ? *Break*"},
+    // Editing bytes: Home 11 and Insert 18; Backspace 8 at the start takes the character
+    // under the cursor; word left 2, Insert, word right 6; Esc 27 erases; Tab 9 at the
+    // start types 8 blanks; Right 28 at the end types a blank.
+    {"editing_bytes", " \x0b\x12" "1\r21\x0b\x08\r3\x02\x12-\x06 \r77\x1b" "1\r\t-1\r-\x1c" "1\r",
+     title + entries("1 ", "1", "-3 ") + second_instruction +
+         entries("1", "        -1", "- 1") + solution_2_1 + farewell},
+    // Byte 0 is character 254, byte 253 a character, byte 254 the bell.
+    {"bytes_0_253_254",
+     std::string("1\0\r1\xfd\r\xfe" "1\r1\r-3\r1\r-1\r-1\r", 22),
+     title + "a ? 1\xfe\r\n\r\nRedo from start\r\n" + "a ? 1\xfd\r\n\r\nRedo from start\r\n" +
+         "a ? \a1\r\nb ? 1\r\nc ? -3\r\n" + second_instruction + entries("1", "-1", "-1") +
+         solution_2_1 + farewell},
+    {"line_of_300_characters", line_300 + "\r1\r-3\r1\r-1\r-1\r",
+     title + "a ? \a\a\a" + std::string(251, '0') + "1\r\nb ? 1\r\nc ? -3\r\n" +
+         second_instruction + entries("1", "-1", "-1") + solution_2_1 + farewell},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WholeRun, testing::ValuesIn(whole_runs),
+                         [](const testing::TestParamInfo<WholeRunCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+// A standard output that nobody reads: every write fails, and the run still ends as
+// usual, with status 0 rather than by SIGPIPE.
+TEST(RedirectedRun, ClosedPipeForStandardOutputStillEndsWithStatus0) {
+  const RedirectedResult result =
+      run_with_input(standard_lines_lf, {Input::pipe, Output::closed_pipe});
+  EXPECT_EQ(result.status, exited);
+  EXPECT_EQ(result.errors, "");
+}
+
+// No byte after the last one a run uses is taken from its input: `{ plaxen; plaxen; }`
+// solves two pairs from one input, and what follows them is left for the next reader.
+TEST(RedirectedRun, RunsOneAfterAnotherShareOneInput) {
+  struct Case {
+    const char* name;
+    Input input;
+    std::string line_end;
+  };
+  // From a pipe a line feed after 13 cannot be looked at without being taken, so a file
+  // with 13 10 line ends is read from a file only.
+  const Case cases[] = {
+      {"file, 10 only", Input::file, "\n"},
+      {"file, 13 10", Input::file, "\r\n"},
+      {"pipe, 10 only", Input::pipe, "\n"},
+  };
+  for (const Case& c : cases) {
+    std::string input;
+    for (const char* line : {"1", "1", "-3", "1", "-1", "-1", "1", "1", "1", "2", "2", "5"}) {
+      input += line + c.line_end;
+    }
+    input += "rest" + c.line_end;
+    std::string left;
+    const std::vector<RedirectedResult> runs =
+        run_in_sequence(input, {c.input, Output::pipe}, 2, &left);
+    EXPECT_EQ(runs[0].status, exited) << c.name;
+    EXPECT_EQ(runs[0].output, standard_output) << c.name;
+    EXPECT_EQ(runs[1].status, exited) << c.name;
+    EXPECT_EQ(runs[1].output, no_solution_output) << c.name;
+    EXPECT_EQ(left, "rest" + c.line_end) << c.name;
+  }
+}
+
+TEST(RedirectedRun, BreakLeavesTheBytesAfterIt) {
+  for (Input input : {Input::pipe, Input::file}) {
+    std::string left;
+    const std::vector<RedirectedResult> runs =
+        run_in_sequence("1\r1\r12\x03" "after the break", {input, Output::pipe}, 1, &left);
+    EXPECT_EQ(runs[0].output, title + "a ? 1\r\nb ? 1\r\nc ? *Break*");
+    EXPECT_EQ(left, "after the break");
+  }
+}
+
+// --- On a terminal -----------------------------------------------------------------------
+
+// A file or a named pipe for one test, removed at its end.
+class TemporaryPath {
+ public:
+  TemporaryPath() {
+    char name[] = "/tmp/plaxen-e2e-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd >= 0) ::close(fd);
+    path_ = name;
+  }
+  ~TemporaryPath() { ::unlink(path_.c_str()); }
+  TemporaryPath(const TemporaryPath&) = delete;
+  TemporaryPath& operator=(const TemporaryPath&) = delete;
+  const std::string& path() const { return path_; }
+  void write(std::string_view bytes) const {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  }
+  // Makes the path a named pipe, opened here for reading and writing so that neither
+  // end waits for the other; the program reads from it until the test writes.
+  int make_fifo() {
+    ::unlink(path_.c_str());
+    if (::mkfifo(path_.c_str(), 0600) != 0) return -1;
+    return ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+  }
+
+ private:
+  std::string path_;
+};
+
+LaunchOptions with_streams(const std::string& input, const std::string& output) {
+  LaunchOptions options;
+  options.standard_input = input;
+  options.standard_output = output;
+  return options;
+}
+
+// Lines from a file, the screen on the terminal: the same rows as typed lines give, and
+// keys typed meanwhile (Ctrl-C too) neither show nor stop the run.
+TEST(RedirectedOnTerminal, InputFromAFileShowsTheRowsAsIfTyped) {
+  TemporaryPath lines;
+  lines.write(standard_lines_crlf);
+  PlaxenRun run(with_streams(lines.path(), ""));
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) { return s.text(farewell_row, 30, 34) == farewell_words; },
+      "the farewell"));
+  run.send("zz\x03zz\r");
+  ASSERT_TRUE(run.wait_for_march_end());
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(describe(run.status()), exited);
+  EXPECT_TRUE(shows_rows(run.screen(), plaxen::scenarios::standard_run().rows, farewell_row));
+  EXPECT_TRUE(shows_farewell(run.screen()));
+  EXPECT_TRUE(terminal_given_back(run));
+}
+
+// Lines from a pipe that has no more yet: Ctrl-C on the terminal is the break stop, with
+// no key wait. The "12" read so far waits in the pending group meanwhile and goes into
+// the line before the break.
+TEST(RedirectedOnTerminal, CtrlCWhileAPipeIsAwaitedIsTheBreak) {
+  TemporaryPath fifo_path;
+  const int fifo = fifo_path.make_fifo();
+  ASSERT_GE(fifo, 0);
+  constexpr std::string_view typed = "1\r1\r12";
+  ASSERT_EQ(::write(fifo, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  PlaxenRun run(with_streams(fifo_path.path(), ""));
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) {
+        return s.row_text(7) == "c ?" && s.cursor_row() == 7 && s.cursor_column() == 5;
+      },
+      "the prompt \"c ? \" on row 7"));
+  ASSERT_TRUE(run.wait_until_blocked());
+  run.send(ctrl_c);
+  ASSERT_TRUE(run.wait_for_exit());
+  ::close(fifo);
+  EXPECT_EQ(describe(run.status()), exited);
+  // Row 7 apart, since "*Break*" keeps the colour of its cells; no closing line below.
+  EXPECT_TRUE(
+      shows_rows(run.screen(), plaxen::scenarios::first_equation_rows("1", "1", "12*Break*"), 7));
+  EXPECT_EQ(run.screen().row_text(7), "c ? 12*Break*");
+  EXPECT_TRUE(terminal_given_back(run));
+}
+
+// Keys from the terminal, standard output a file: the screen on the terminal shows the
+// typed lines (the prompts go to the file), and the file gets the bytes of the run.
+TEST(RedirectedOnTerminal, OutputToAFileLeavesTheEchoOnTheTerminal) {
+  TemporaryPath output;
+  PlaxenRun run(with_streams("", output.path()));
+  ASSERT_TRUE(run.wait_until_blocked());
+  const std::vector<std::string> lines = {"1", "1", "-3", "1", "-1", "-1"};
+  for (int row = 1; row <= 6; ++row) {
+    ASSERT_TRUE(run.wait_until(
+        [row](const Emulator& s) {
+          return s.cursor_row() == row && s.cursor_column() == 1 && s.cursor_visible();
+        },
+        "the cursor waiting at row " + std::to_string(row)));
+    run.send(lines[static_cast<std::size_t>(row - 1)] + std::string(enter));
+  }
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(describe(run.status()), exited);
+  std::vector<Row> rows;
+  for (int row = 1; row <= 6; ++row) {
+    rows.push_back({row, lines[static_cast<std::size_t>(row - 1)], row <= 3 ? 11 : 9});
+  }
+  EXPECT_TRUE(shows_rows(run.screen(), rows));
+  EXPECT_TRUE(terminal_given_back(run));
+  std::string written;
+  const int fd = ::open(output.path().c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) {
+    written.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  EXPECT_EQ(written, standard_output);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -9,13 +9,15 @@ if(PLAXEN_BUILD_TESTS)
     COMMAND sh ${PROJECT_SOURCE_DIR}/docs/check-man-page.sh ${PROJECT_SOURCE_DIR}/docs/plaxen.1
             ${PROJECT_VERSION})
   # The command line as the page describes it: --version and --help on standard output with
-  # status 0, any other argument refused with status 2.
+  # status 0, any other argument refused with status 2. "$@" is the program, after the
+  # emulator that runs it in a cross build.
+  set(plaxen_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:plaxen>)
   add_test(NAME command_line_version COMMAND sh -c
-    "test \"$(\"$0\" --version)\" = \"plaxen ${PROJECT_VERSION}\"" $<TARGET_FILE:plaxen>)
+    "test \"$(\"$@\" --version)\" = \"plaxen ${PROJECT_VERSION}\"" sh ${plaxen_command})
   add_test(NAME command_line_help COMMAND sh -c
-    "\"$0\" --help | grep -q '^Usage: plaxen$'" $<TARGET_FILE:plaxen>)
+    "\"$@\" --help | grep -q '^Usage: plaxen$'" sh ${plaxen_command})
   add_test(NAME command_line_refusal COMMAND sh -c
-    "\"$0\" --frobnicate 2>/dev/null; test $? -eq 2" $<TARGET_FILE:plaxen>)
+    "\"$@\" --frobnicate 2>/dev/null; test $? -eq 2" sh ${plaxen_command})
   set_tests_properties(manual_page command_line_version command_line_help command_line_refusal
     PROPERTIES LABELS docs)
   set_tests_properties(manual_page PROPERTIES SKIP_RETURN_CODE 77)

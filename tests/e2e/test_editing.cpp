@@ -21,6 +21,7 @@ constexpr std::string_view escape = "\x1b";
 constexpr std::string_view tab = "\t";
 constexpr std::string_view ctrl_b = "\x02";
 constexpr std::string_view ctrl_f = "\x06";
+constexpr std::string_view ctrl_j = "\n";
 constexpr std::string_view ctrl_r = "\x12";
 constexpr std::string_view ctrl_t = "\x14";
 
@@ -72,7 +73,8 @@ constexpr CursorShape block = CursorShape::block;
 
 // Typed characters overwrite, or with Insert go in before the rest; the cursor is an
 // underline in overwrite mode and a block in insert mode, following the mode at each wait:
-// typing, Backspace, Tab and Delete keep the mode, Left and End switch it off.
+// typing, Backspace, Tab and Delete keep the mode; Left, Ctrl-J (Ctrl-Enter) and End
+// switch it off.
 TEST(Editing, InsertAndOverwriteWithTheirCursorShapes) {
   PlaxenRun run;
   ASSERT_TRUE(run.wait_for_prompt(entry_row, "a "));
@@ -89,6 +91,8 @@ TEST(Editing, InsertAndOverwriteWithTheirCursorShapes) {
                      {delete_key, {row + "98      345", "", 5, 13, block}},
                      {left, {row + "98      345", "", 5, 12, underline}},
                      {"x", {row + "98     x345", "", 5, 13, underline}},
+                     {ctrl_r, {row + "98     x345", "", 5, 13, block}},
+                     {ctrl_j, {row + "98     x345", "", 5, 13, underline}},
                      {ctrl_r, {row + "98     x345", "", 5, 13, block}},
                      {end, {row + "98     x345", "", 5, 16, underline}},
                  });
@@ -184,6 +188,7 @@ TEST(Editing, BellKeysAndFunctionKeysChangeNothing) {
       {"Ctrl-L", "\x0c", 1},
       {"Ctrl-PgDn", "\x1b[6;5~", 1},
       {"Alt-A as Esc and a", "\x1b" "a", 1},
+      {"Ctrl-2 as the null byte", std::string_view("\0", 1), 1},
       // Nothing at all.
       {"F5", f5, 0},
       {"F1 as SS3 P", "\x1bOP", 0},

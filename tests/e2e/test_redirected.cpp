@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plaxen_run.h"
+#include "redirected_output.h"
 #include "redirected_run.h"
 
 namespace e2e {
@@ -19,38 +20,19 @@ namespace {
 using Input = RedirectedOptions::Input;
 using Output = RedirectedOptions::Output;
 
-std::string repeated(std::string_view text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
+using plaxen::scenarios::entries;
+using plaxen::scenarios::farewell;
+using plaxen::scenarios::no_solution_output;
+using plaxen::scenarios::second_instruction;
+using plaxen::scenarios::solution_2_1;
+using plaxen::scenarios::standard_run_output;
+using plaxen::scenarios::title;
 
-// The pieces of standard output: every printed row ends in 13 10.
-const std::string title =
-    "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.\r\n\r\n\r\n"
-    "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0\r\n";
-const std::string second_instruction = "SIMILARLY FOR THE SECOND ONE aX+bY+c=0\r\n\r\n";
-const std::string solution_2_1 = "\r\nTHE SOLN. IS  X =  2  & Y =  1 \r\n";
-const std::string no_solution =
-    "BOTH EQNS. ARE SIMILAR AND REPRESENT PARALLEL ST. LINES AND HAVE NO SOLUTION\r\n";
-// The farewell row, then the march: 29 hearts, each drawn and hidden, each a row.
-const std::string farewell =
-    " -----THANK U FOR USING ORPIX'S PRODUCTS\r\n" + repeated("\x03\r\n", 58);
-
-// Three entries as standard output gets them: the prompt, "? ", the entered text.
-std::string entries(const std::string& a, const std::string& b, const std::string& c) {
-  return "a ? " + a + "\r\nb ? " + b + "\r\nc ? " + c + "\r\n";
-}
+// A report as standard output gets it, its address masked.
 std::string report(std::string_view message) {
-  return "\r\n" + std::string(message) + " in module PLAXEN   at address SSSS:OOOO\r\n";
+  return "\r\n" + std::string(message) + std::string(plaxen::scenarios::report_middle) +
+         "SSSS:OOOO\r\n";
 }
-
-const std::string standard_output =
-    title + entries("1", "1", "-3") + second_instruction + entries("1", "-1", "-1") +
-    solution_2_1 + farewell;
-const std::string no_solution_output =
-    title + entries("1", "1", "1") + second_instruction + entries("2", "2", "5") + no_solution +
-    farewell;
 
 constexpr std::string_view standard_lines_crlf = "1\r\n1\r\n-3\r\n1\r\n-1\r\n-1\r\n";
 constexpr std::string_view standard_lines_lf = "1\n1\n-3\n1\n-1\n-1\n";
@@ -72,7 +54,7 @@ TEST(RedirectedRun, StandardRunWritesEveryRowAsBytes) {
   for (const Case& c : cases) {
     const RedirectedResult result = run_with_input(c.lines, c.options);
     EXPECT_EQ(result.status, exited) << c.name;
-    EXPECT_EQ(result.output, standard_output) << c.name;
+    EXPECT_EQ(result.output, standard_run_output) << c.name;
     EXPECT_EQ(result.errors, "") << c.name;
   }
 }
@@ -179,7 +161,7 @@ TEST(RedirectedRun, RunsOneAfterAnotherShareOneInput) {
     const std::vector<RedirectedResult> runs =
         run_in_sequence(input, {c.input, Output::pipe}, 2, &left);
     EXPECT_EQ(runs[0].status, exited) << c.name;
-    EXPECT_EQ(runs[0].output, standard_output) << c.name;
+    EXPECT_EQ(runs[0].output, standard_run_output) << c.name;
     EXPECT_EQ(runs[1].status, exited) << c.name;
     EXPECT_EQ(runs[1].output, no_solution_output) << c.name;
     EXPECT_EQ(left, "rest" + c.line_end) << c.name;
@@ -312,7 +294,7 @@ TEST(RedirectedOnTerminal, OutputToAFileLeavesTheEchoOnTheTerminal) {
     written.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  EXPECT_EQ(written, standard_output);
+  EXPECT_EQ(written, standard_run_output);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "redirected_output.h"
 #include "solver.h"
 
 namespace {
@@ -63,20 +64,12 @@ class BytesPlatform : public plaxen::Platform {
   std::size_t next_ = 0;
 };
 
-std::string repeated(std::string_view text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
-
-const std::string title =
-    "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.\r\n\r\n\r\n"
-    "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0\r\n";
-const std::string second_instruction = "SIMILARLY FOR THE SECOND ONE aX+bY+c=0\r\n\r\n";
-const std::string farewell =
-    " -----THANK U FOR USING ORPIX'S PRODUCTS\r\n" + repeated("\x03\r\n", 58);
-constexpr std::string_view line_end = "\r\n";
-constexpr std::string_view report_middle = " in module PLAXEN   at address ";
+using plaxen::scenarios::farewell;
+using plaxen::scenarios::line_end;
+using plaxen::scenarios::no_solution_text;
+using plaxen::scenarios::report_middle;
+using plaxen::scenarios::second_instruction;
+using plaxen::scenarios::title;
 
 // Reads standard output from the front and fails at the first byte out of place.
 class OutputReader {
@@ -186,7 +179,7 @@ void check_output(std::string_view output) {
   if (!read_entries(reader)) return;
   // After the six entries: the result or the no-solution text with the march, or a report.
   if (is_final_report(reader.rest())) return;
-  if (!reader.take("BOTH EQNS. ARE SIMILAR AND REPRESENT PARALLEL ST. LINES AND HAVE NO SOLUTION\r\n")) {
+  if (!reader.take(no_solution_text)) {
     reader.require("\r\nTHE SOLN. IS  X = ", "the result line");
     const std::optional<std::string_view> result = reader.row();
     if (!result || result->find(" & Y = ") == std::string_view::npos) {

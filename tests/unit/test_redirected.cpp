@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
+#include "redirected_output.h"
 #include "solver.h"
 
 namespace plaxen::testing {
@@ -25,25 +26,10 @@ class RedirectedTest : public ConsoleTest {
   }
 };
 
-std::string repeated(std::string_view text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
-
-const std::string dialogue_head =
-    "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.\r\n\r\n\r\n"
-    "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0\r\n";
-const std::string farewell =
-    " -----THANK U FOR USING ORPIX'S PRODUCTS\r\n" + repeated("\x03\r\n", 58);
+using scenarios::report_middle;
+using scenarios::title;
 
 TEST_F(RedirectedTest, StandardRunWritesEveryRowAsBytes) {
-  const std::string expected = dialogue_head +
-                               "a ? 1\r\nb ? 1\r\nc ? -3\r\n"
-                               "SIMILARLY FOR THE SECOND ONE aX+bY+c=0\r\n\r\n"
-                               "a ? 1\r\nb ? -1\r\nc ? -1\r\n"
-                               "\r\nTHE SOLN. IS  X =  2  & Y =  1 \r\n" +
-                               farewell;
   // Both line-end conventions give the same run.
   for (std::string_view input : {"1\r\n1\r\n-3\r\n1\r\n-1\r\n-1\r\n", "1\n1\n-3\n1\n-1\n-1\n"}) {
     MemoryPlatform p;
@@ -55,7 +41,7 @@ TEST_F(RedirectedTest, StandardRunWritesEveryRowAsBytes) {
       run_equation_dialogue(c);
       run_farewell_march(c);
     }));
-    EXPECT_EQ(p.output, expected);
+    EXPECT_EQ(p.output, scenarios::standard_run_output);
   }
 }
 
@@ -65,14 +51,14 @@ TEST_F(RedirectedTest, RetriesAndMessagesGoToStandardOutput) {
       "a ? abc\r\n\r\nRedo from start\r\n"
       "a ? 1E39\r\n\r\nOverflow\r\nRedo from start\r\n"
       "a ? 1\r\n";
-  EXPECT_EQ(platform.output.substr(dialogue_head.size(), retries.size()), retries);
+  EXPECT_EQ(platform.output.substr(title.size(), retries.size()), retries);
 }
 
 TEST_F(RedirectedTest, OverflowReportHasNoKeyWait) {
   run_program("1E20\r0\r0\r0\r1E20\r0\r");
   const std::string tail = platform.output.substr(platform.output.rfind("c ? 0"));
   ASSERT_EQ(tail.size(), 5 + 2 + 2 + 48 + 2) << tail;
-  EXPECT_EQ(tail.substr(0, 48), "c ? 0\r\n\r\nOverflow in module PLAXEN   at address ");
+  EXPECT_EQ(tail.substr(0, 48), "c ? 0\r\n\r\nOverflow" + std::string(report_middle));
   EXPECT_EQ(tail.substr(tail.size() - 2), "\r\n");
   EXPECT_EQ(tail.find("Hit any key"), std::string::npos);
   // The screen is not touched by the report.
@@ -92,7 +78,7 @@ class EndOfInput : public RedirectedTest, public ::testing::WithParamInterface<E
 TEST_P(EndOfInput, StopsWithError62) {
   run_program(GetParam().input);
   const std::string& out = platform.output;
-  const std::string report = "\r\nInput past end of file in module PLAXEN   at address ";
+  const std::string report = "\r\nInput past end of file" + std::string(report_middle);
   const std::size_t at = out.rfind(report);
   ASSERT_NE(at, std::string::npos) << out;
   EXPECT_EQ(out.size(), at + report.size() + 9 + 2) << out;
@@ -108,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RedirectedTest, BreakByteStopsWithoutKeyWait) {
   run_program("1\r1\r12\x03");
-  EXPECT_EQ(platform.output, dialogue_head + "a ? 1\r\nb ? 1\r\nc ? *Break*");
+  EXPECT_EQ(platform.output, title + "a ? 1\r\nb ? 1\r\nc ? *Break*");
 }
 
 TEST_F(RedirectedTest, FitRuleFollowsTheOutputColumn) {

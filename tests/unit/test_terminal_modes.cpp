@@ -1,15 +1,13 @@
 // The pure pieces of terminal handling: the raw keyboard modes, the erase character and
 // the size report. The raw modes are checked both flag by flag and on a pseudo-terminal,
 // where the kernel shows what they do with the keys.
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "pseudo_terminal.h"
 #include "terminal_modes.h"
 
 namespace plaxen {
@@ -78,49 +76,25 @@ TEST(DisplayOnlyMode, StopsTheEchoAndKeepsTheSignalKeysWithoutFlushing) {
 // A pseudo-terminal whose terminal side is in the modes under test.
 class PseudoTerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(controller_, 0);
-    ASSERT_EQ(::grantpt(controller_), 0);
-    ASSERT_EQ(::unlockpt(controller_), 0);
-    terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal_, 0);
-  }
-  void TearDown() override {
-    if (terminal_ >= 0) ::close(terminal_);
-    if (controller_ >= 0) ::close(controller_);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(pty_.open()); }
 
   // What the program reads when the keyboard sends `keys`, and what the terminal shows
   // of them (the echo).
   void type(const std::string& keys, std::string& read, std::string& echoed) const {
-    ASSERT_EQ(::write(controller_, keys.data(), keys.size()),
+    ASSERT_EQ(::write(pty_.controller, keys.data(), keys.size()),
               static_cast<ssize_t>(keys.size()));
-    read = drain(terminal_);
-    echoed = drain(controller_);
+    read = testing::drain(pty_.terminal);
+    echoed = testing::drain(pty_.controller);
   }
 
-  static std::string drain(int fd) {
-    std::string bytes;
-    pollfd watched{fd, POLLIN, 0};
-    while (::poll(&watched, 1, 100) > 0 && (watched.revents & POLLIN) != 0) {
-      char chunk[64];
-      const ssize_t count = ::read(fd, chunk, sizeof chunk);
-      if (count <= 0) break;
-      bytes.append(chunk, static_cast<std::size_t>(count));
-    }
-    return bytes;
-  }
-
-  int controller_ = -1;
-  int terminal_ = -1;
+  testing::PseudoTerminalPair pty_;
 };
 
 TEST_F(PseudoTerminal, RawModeDeliversControlKeysAsBytesWithoutEcho) {
   termios modes{};
-  ASSERT_EQ(::tcgetattr(terminal_, &modes), 0);
+  ASSERT_EQ(::tcgetattr(pty_.terminal, &modes), 0);
   const termios raw = raw_mode(modes);
-  ASSERT_EQ(::tcsetattr(terminal_, TCSANOW, &raw), 0);
+  ASSERT_EQ(::tcsetattr(pty_.terminal, TCSANOW, &raw), 0);
   // Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O, Enter, Backspace, a byte
   // with bit 7 set, and a letter typed after the flow-control keys.
   const std::string keys = "\x03\x1a\x1c\x13\x11\x16\x0f\r\x7f\xe9x";
@@ -135,9 +109,9 @@ TEST_F(PseudoTerminal, RawModeDeliversControlKeysAsBytesWithoutEcho) {
 // and the line typed before it is kept.
 TEST_F(PseudoTerminal, DisplayOnlyModeEchoesNothingAndTakesCtrlCAsASignalKey) {
   termios modes{};
-  ASSERT_EQ(::tcgetattr(terminal_, &modes), 0);
+  ASSERT_EQ(::tcgetattr(pty_.terminal, &modes), 0);
   const termios display = display_only_mode(modes);
-  ASSERT_EQ(::tcsetattr(terminal_, TCSANOW, &display), 0);
+  ASSERT_EQ(::tcsetattr(pty_.terminal, TCSANOW, &display), 0);
   std::string read;
   std::string echoed;
   type("ab\x03" "cd\n", read, echoed);

@@ -1,20 +1,20 @@
 // The terminal platform on a pseudo-terminal: what a program reads when keys are typed,
 // the end of the input, typed-ahead keys, SIGINT as Ctrl-Break, and the modes given back.
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
+#include <chrono>
 #include <csignal>
-#include <string>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
+#include "pseudo_terminal.h"
+#include "signal_setup.h"
 #include "terminal.h"
 #include "terminal_modes.h"
 
@@ -65,36 +65,27 @@ class TerminalPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::alarm(10);
-    controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(controller_, 0);
-    ASSERT_EQ(::grantpt(controller_), 0);
-    ASSERT_EQ(::unlockpt(controller_), 0);
-    terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal_, 0);
+    ASSERT_NO_FATAL_FAILURE(pty_.open());
     // The display gets the bytes as they were written: no output processing.
-    ASSERT_EQ(::tcgetattr(terminal_, &found_), 0);
+    ASSERT_EQ(::tcgetattr(pty_.terminal, &found_), 0);
     found_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    ASSERT_EQ(::tcsetattr(terminal_, TCSANOW, &found_), 0);
+    ASSERT_EQ(::tcsetattr(pty_.terminal, TCSANOW, &found_), 0);
   }
-  void TearDown() override {
-    ::alarm(0);
-    if (terminal_ >= 0) ::close(terminal_);
-    if (controller_ >= 0) ::close(controller_);
-  }
+  void TearDown() override { ::alarm(0); }
 
   TerminalStreams streams(bool handle_signals = false) const {
-    return {terminal_, terminal_, handle_signals};
+    return {pty_.terminal, pty_.terminal, handle_signals};
   }
   void type(const std::string& keys) const {
-    ASSERT_EQ(::write(controller_, keys.data(), keys.size()),
+    ASSERT_EQ(::write(pty_.controller, keys.data(), keys.size()),
               static_cast<ssize_t>(keys.size()));
     // The bytes cross the pseudo-terminal asynchronously; wait until they are readable.
-    pollfd readable{terminal_, POLLIN, 0};
+    pollfd readable{pty_.terminal, POLLIN, 0};
     ASSERT_EQ(::poll(&readable, 1, 1000), 1);
   }
   termios current_modes() const {
     termios modes{};
-    ::tcgetattr(terminal_, &modes);
+    ::tcgetattr(pty_.terminal, &modes);
     return modes;
   }
   static bool same_modes(const termios& a, const termios& b) {
@@ -103,8 +94,7 @@ class TerminalPlatformTest : public ::testing::Test {
            a.c_cc[VTIME] == b.c_cc[VTIME];
   }
 
-  int controller_ = -1;
-  int terminal_ = -1;
+  testing::PseudoTerminalPair pty_;
   termios found_{};
 };
 
@@ -142,38 +132,15 @@ TEST_F(TerminalPlatformTest, HangupIsTheEndOfInputForGood) {
   TerminalPlatform platform(streams());
   type("7");
   EXPECT_EQ(platform.read_key(), character('7'));
-  ::close(controller_);
-  controller_ = -1;
+  pty_.close_controller();
   const Key end{Key::Kind::end_of_input, 0};
   EXPECT_EQ(platform.read_key(), end);
   EXPECT_EQ(platform.read_key(), end);
   EXPECT_FALSE(platform.key_waiting());
 }
 
-// The platform installs its handlers only where a signal's action is the default: this
-// gives SIGINT and SIGWINCH their defaults for one test, and then back what they had.
-class DefaultSignals {
- public:
-  DefaultSignals() {
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    for (std::size_t i = 0; i < signals_.size(); ++i) {
-      ::sigaction(signals_[i], &default_action, &inherited_[i]);
-    }
-  }
-  ~DefaultSignals() {
-    for (std::size_t i = 0; i < signals_.size(); ++i) {
-      ::sigaction(signals_[i], &inherited_[i], nullptr);
-    }
-  }
-
- private:
-  std::array<int, 2> signals_{SIGINT, SIGWINCH};
-  std::array<struct sigaction, 2> inherited_{};
-};
-
 TEST_F(TerminalPlatformTest, SigintIsCtrlBreakOnlyWhileAKeyIsAwaited) {
-  const DefaultSignals defaults;
+  const testing::DefaultSignals defaults({SIGINT, SIGWINCH});
   TerminalPlatform platform(streams(true));
   // One that came while nothing read keys is dropped, even when another signal (a new
   // size) wakes the wait before the key comes.
@@ -182,21 +149,17 @@ TEST_F(TerminalPlatformTest, SigintIsCtrlBreakOnlyWhileAKeyIsAwaited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::kill(::getpid(), SIGWINCH);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    [[maybe_unused]] const ssize_t written = ::write(controller_, "a", 1);
+    [[maybe_unused]] const ssize_t written = ::write(pty_.controller, "a", 1);
   });
   EXPECT_EQ(platform.read_key(), character('a'));
   resize_then_type.join();
   // One that comes during the wait is read as code 3.
-  std::thread interrupter([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::kill(::getpid(), SIGINT);
-  });
+  const testing::InterruptSoon interrupt;
   EXPECT_EQ(platform.read_key(), character(3));
-  interrupter.join();
 }
 
 TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
-  Display display(controller_);
+  Display display(pty_.controller);
   {
     TerminalPlatform platform(streams());
     EXPECT_FALSE(same_modes(current_modes(), found_));

@@ -1,19 +1,17 @@
 // The platform with redirected standard streams: the bytes of a pipe or a file as keys,
 // with no byte taken beyond the last one used; SIGINT while a pipe is awaited; where the
 // screen is shown when standard output is not the terminal; the display-only modes.
-#include <fcntl.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
+#include "pseudo_terminal.h"
+#include "signal_setup.h"
 #include "terminal.h"
 #include "terminal_input.h"
 #include "terminal_modes.h"
@@ -28,18 +26,7 @@ void write_all(int fd, const std::string& bytes) {
   ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
-// Everything readable from `fd` within a short while, without waiting for an end.
-std::string drain(int fd) {
-  std::string bytes;
-  pollfd readable{fd, POLLIN, 0};
-  while (::poll(&readable, 1, 100) > 0 && (readable.revents & POLLIN) != 0) {
-    std::array<char, 4096> chunk;
-    const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-    if (count <= 0) break;
-    bytes.append(chunk.data(), static_cast<std::size_t>(count));
-  }
-  return bytes;
-}
+using testing::drain;
 
 // A pipe and an unlinked temporary file, closed at the end of the test.
 class RedirectedInputTest : public ::testing::Test {
@@ -148,21 +135,6 @@ TEST_F(RedirectedInputTest, EndOfFileIsAKeyThatRepeats) {
   EXPECT_EQ(input.next_key(), end_of_input);
 }
 
-// The platform installs its handlers only where a signal's action is the default: this
-// gives SIGINT its default for one test, and then back what it had.
-class DefaultInterrupt {
- public:
-  DefaultInterrupt() {
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    ::sigaction(SIGINT, &default_action, &inherited_);
-  }
-  ~DefaultInterrupt() { ::sigaction(SIGINT, &inherited_, nullptr); }
-
- private:
-  struct sigaction inherited_ {};
-};
-
 // The platform over a pipe for standard input, a second pipe for standard output and,
 // where a test needs one, a pseudo-terminal.
 class RedirectedPlatformTest : public RedirectedInputTest {
@@ -172,45 +144,35 @@ class RedirectedPlatformTest : public RedirectedInputTest {
     ASSERT_EQ(::pipe(output_), 0);
   }
   void TearDown() override {
-    for (int fd : {output_[0], output_[1], controller_, terminal_}) {
+    for (int fd : output_) {
       if (fd >= 0) ::close(fd);
     }
     RedirectedInputTest::TearDown();
   }
   void open_terminal() {
-    controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(controller_, 0);
-    ASSERT_EQ(::grantpt(controller_), 0);
-    ASSERT_EQ(::unlockpt(controller_), 0);
-    terminal_ = ::open(::ptsname(controller_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal_, 0);
-    ASSERT_EQ(::tcgetattr(terminal_, &found_), 0);
+    ASSERT_NO_FATAL_FAILURE(pty_.open());
+    ASSERT_EQ(::tcgetattr(pty_.terminal, &found_), 0);
   }
   termios terminal_modes() const {
     termios modes{};
-    ::tcgetattr(terminal_, &modes);
+    ::tcgetattr(pty_.terminal, &modes);
     return modes;
   }
 
   int output_[2] = {-1, -1};
-  int controller_ = -1;
-  int terminal_ = -1;
+  testing::PseudoTerminalPair pty_;
   termios found_{};
 };
 
 TEST_F(RedirectedPlatformTest, SigintWhileAPipeIsAwaitedIsCtrlBreak) {
-  const DefaultInterrupt defaults;
+  const testing::DefaultSignals defaults({SIGINT});
   TerminalPlatform platform({pipe_[0], output_[1], true});
   EXPECT_FALSE(platform.input_is_terminal());
   EXPECT_FALSE(platform.output_is_terminal());
   write_all(pipe_[1], "\x1b");
   EXPECT_EQ(platform.read_key(), character(27));
-  std::thread interrupter([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::kill(::getpid(), SIGINT);
-  });
+  const testing::InterruptSoon interrupt;
   EXPECT_EQ(platform.read_key(), character(3));
-  interrupter.join();
 }
 
 // Neither stream a terminal: no frame, bell or delay anywhere, and standard output gets
@@ -231,9 +193,9 @@ TEST_F(RedirectedPlatformTest, WithoutATerminalNothingIsShownAndNothingWaits) {
 // The keyboard a terminal, standard output a pipe: the frames go to the keyboard's
 // terminal, and no escape sequence reaches the pipe.
 TEST_F(RedirectedPlatformTest, ScreenIsShownOnTheTerminalOfTheKeyboard) {
-  open_terminal();
+  ASSERT_NO_FATAL_FAILURE(open_terminal());
   {
-    TerminalPlatform platform({terminal_, output_[1], false});
+    TerminalPlatform platform({pty_.terminal, output_[1], false});
     EXPECT_TRUE(platform.input_is_terminal());
     EXPECT_FALSE(platform.output_is_terminal());
     TextScreen screen;
@@ -243,7 +205,7 @@ TEST_F(RedirectedPlatformTest, ScreenIsShownOnTheTerminalOfTheKeyboard) {
     platform.write_output("b ? 2\r\n");
     platform.finish(screen);
   }
-  const std::string shown = drain(controller_);
+  const std::string shown = drain(pty_.controller);
   EXPECT_NE(shown.find('Q'), std::string::npos);
   EXPECT_NE(shown.find('\a'), std::string::npos);
   EXPECT_EQ(drain(output_[0]), "b ? 2\r\n");
@@ -252,9 +214,9 @@ TEST_F(RedirectedPlatformTest, ScreenIsShownOnTheTerminalOfTheKeyboard) {
 // Keys from a pipe, the screen on a terminal: that terminal stops echoing and keeps its
 // signal keys for the run, and gets its modes back at the end.
 TEST_F(RedirectedPlatformTest, DisplayAloneIsDisplayOnlyWhileRunning) {
-  open_terminal();
+  ASSERT_NO_FATAL_FAILURE(open_terminal());
   {
-    TerminalPlatform platform({pipe_[0], terminal_, false});
+    TerminalPlatform platform({pipe_[0], pty_.terminal, false});
     EXPECT_FALSE(platform.input_is_terminal());
     EXPECT_TRUE(platform.output_is_terminal());
     const termios running = terminal_modes();

@@ -18,12 +18,7 @@ namespace scenarios = plaxen::scenarios;
 // A run from the first prompt to the end of the march, then the screen it leaves.
 void run_to_end(PlaxenRun& run, const Scenario& scenario) {
   ASSERT_TRUE(run.answer_all(scenario));
-  ASSERT_TRUE(run.wait_for_march_end());
-  ASSERT_TRUE(run.wait_for_exit());
-  EXPECT_EQ(describe(run.status()), "exited with status 0");
-  EXPECT_TRUE(shows_rows(run.screen(), scenario.rows, farewell_row));
-  EXPECT_TRUE(shows_farewell(run.screen()));
-  EXPECT_TRUE(terminal_given_back(run));
+  expect_orderly_end(run, scenario.rows);
 }
 
 // The dialogue's three outcomes as the shared scenarios lay them out.

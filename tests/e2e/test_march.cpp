@@ -56,12 +56,7 @@ TEST(March, IgnoresCtrlC) {
       [](const Emulator& s) { return s.text(farewell_row, 30, 5) == "THANK"; },
       "the farewell"));
   run.send(ctrl_c);
-  ASSERT_TRUE(run.wait_for_march_end());
-  ASSERT_TRUE(run.wait_for_exit());
-  EXPECT_EQ(describe(run.status()), "exited with status 0");
-  EXPECT_TRUE(shows_rows(run.screen(), scenario.rows, farewell_row));
-  EXPECT_TRUE(shows_farewell(run.screen()));
-  EXPECT_TRUE(terminal_given_back(run));
+  expect_orderly_end(run, scenario.rows);
 }
 
 }  // namespace

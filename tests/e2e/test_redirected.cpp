@@ -20,18 +20,12 @@ namespace {
 using Input = RedirectedOptions::Input;
 using Output = RedirectedOptions::Output;
 
-using plaxen::scenarios::entries;
-using plaxen::scenarios::farewell;
-using plaxen::scenarios::no_solution_output;
-using plaxen::scenarios::second_instruction;
-using plaxen::scenarios::solution_2_1;
-using plaxen::scenarios::standard_run_output;
-using plaxen::scenarios::title;
+// The expected pieces of standard output, and the scenarios' rows.
+using namespace plaxen::scenarios;
 
 // A report as standard output gets it, its address masked.
 std::string report(std::string_view message) {
-  return "\r\n" + std::string(message) + std::string(plaxen::scenarios::report_middle) +
-         "SSSS:OOOO\r\n";
+  return "\r\n" + std::string(message) + std::string(report_middle) + "SSSS:OOOO\r\n";
 }
 
 constexpr std::string_view standard_lines_crlf = "1\r\n1\r\n-3\r\n1\r\n-1\r\n-1\r\n";
@@ -228,12 +222,7 @@ TEST(RedirectedOnTerminal, InputFromAFileShowsTheRowsAsIfTyped) {
       [](const Emulator& s) { return s.text(farewell_row, 30, 34) == farewell_words; },
       "the farewell"));
   run.send("zz\x03zz\r");
-  ASSERT_TRUE(run.wait_for_march_end());
-  ASSERT_TRUE(run.wait_for_exit());
-  EXPECT_EQ(describe(run.status()), exited);
-  EXPECT_TRUE(shows_rows(run.screen(), plaxen::scenarios::standard_run().rows, farewell_row));
-  EXPECT_TRUE(shows_farewell(run.screen()));
-  EXPECT_TRUE(terminal_given_back(run));
+  expect_orderly_end(run, standard_run().rows);
 }
 
 // Lines from a pipe that has no more yet: Ctrl-C on the terminal is the break stop, with
@@ -257,8 +246,7 @@ TEST(RedirectedOnTerminal, CtrlCWhileAPipeIsAwaitedIsTheBreak) {
   ::close(fifo);
   EXPECT_EQ(describe(run.status()), exited);
   // Row 7 apart, since "*Break*" keeps the colour of its cells; no closing line below.
-  EXPECT_TRUE(
-      shows_rows(run.screen(), plaxen::scenarios::first_equation_rows("1", "1", "12*Break*"), 7));
+  EXPECT_TRUE(shows_rows(run.screen(), first_equation_rows("1", "1", "12*Break*"), 7));
   EXPECT_EQ(run.screen().row_text(7), "c ? 12*Break*");
   EXPECT_TRUE(terminal_given_back(run));
 }

@@ -64,12 +64,8 @@ class BytesPlatform : public plaxen::Platform {
   std::size_t next_ = 0;
 };
 
-using plaxen::scenarios::farewell;
-using plaxen::scenarios::line_end;
-using plaxen::scenarios::no_solution_text;
-using plaxen::scenarios::report_middle;
-using plaxen::scenarios::second_instruction;
-using plaxen::scenarios::title;
+// The expected pieces of standard output.
+using namespace plaxen::scenarios;
 
 // Reads standard output from the front and fails at the first byte out of place.
 class OutputReader {

@@ -175,4 +175,13 @@ testing::AssertionResult terminal_given_back(const PtySession& session) {
   return verdict(faults, screen);
 }
 
+void expect_orderly_end(PlaxenRun& run, const std::vector<Row>& rows) {
+  ASSERT_TRUE(run.wait_for_march_end());
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(describe(run.status()), "exited with status 0");
+  EXPECT_TRUE(shows_rows(run.screen(), rows, farewell_row));
+  EXPECT_TRUE(shows_farewell(run.screen()));
+  EXPECT_TRUE(terminal_given_back(run));
+}
+
 }  // namespace e2e

@@ -56,4 +56,9 @@ testing::AssertionResult shows_farewell(const Emulator& screen);
 // default shape, the attributes reset, the main screen only.
 testing::AssertionResult terminal_given_back(const PtySession& session);
 
+// The orderly end after the last answer: the march ends, the program exits with status 0,
+// the screen shows `rows` above the farewell row and the farewell, and the terminal is
+// given back. Each fault is a failure of the calling test.
+void expect_orderly_end(PlaxenRun& run, const std::vector<Row>& rows);
+
 }  // namespace e2e

@@ -12,7 +12,9 @@ int main(int argc, char* argv[]) {
   const plaxen::CommandLineChoice choice =
       plaxen::choose_action({argv, static_cast<std::size_t>(argc)});
   if (choice.action != Action::run) {
-    std::fputs(choice.text.c_str(), choice.action == Action::print ? stdout : stderr);
+    // A failed write has no one left to tell; the status stays the one chosen.
+    static_cast<void>(
+        std::fputs(choice.text.c_str(), choice.action == Action::print ? stdout : stderr));
     return choice.exit_status;
   }
   plaxen::TerminalPlatform platform;

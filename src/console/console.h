@@ -39,7 +39,7 @@ struct TextScreen {
   static constexpr std::uint8_t rows = 25;
   static constexpr std::uint8_t window_rows = rows - 1;  // the print window: rows 1 to 24
 
-  std::array<Cell, columns * rows> cells{};
+  std::array<Cell, std::size_t{columns} * rows> cells{};
   std::uint8_t cursor_row = 1;     // 1 to 25
   std::uint8_t cursor_column = 1;  // 1 to 81; 81: column 80 has just been written
   std::uint8_t foreground = 7;     // 0 to 31; 16 to 31 blink
@@ -56,7 +56,7 @@ struct TextScreen {
 
  private:
   static std::size_t index(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * columns + (column - 1));
+    return static_cast<std::size_t>(row - 1) * columns + static_cast<std::size_t>(column - 1);
   }
 };
 

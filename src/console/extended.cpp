@@ -26,7 +26,7 @@ namespace {
 
 // A 128-bit unsigned integer holds the exact product of two 64-bit significands and the
 // aligned sum of two of them. __extension__ keeps -Wpedantic quiet about the type.
-__extension__ typedef unsigned __int128 Wide;
+__extension__ using Wide = unsigned __int128;
 static_assert(sizeof(Wide) == 16);
 
 constexpr int significand_bits = 64;
@@ -211,16 +211,17 @@ Extended product_difference(Single a, Single b, Single c, Single d) {
 }
 
 Extended divide(Single a, Single b) {
-  if (b == 0) throw std::invalid_argument("division by zero");
   const Extended dividend = from_single(a);
   const Extended divisor = from_single(b);
+  // The 24 significant bits of each Single sit at the top of its 64-bit significand, so
+  // only a zero divisor leaves nothing there.
+  constexpr int single_shift = significand_bits - 24;
+  const std::uint64_t denominator = divisor.significand >> single_shift;
+  if (denominator == 0) throw std::invalid_argument("division by zero");
   const bool negative = dividend.negative != divisor.negative;
   if (dividend.is_zero()) return zero(negative);
-  // The 24 significant bits of each Single sit at the top of its 64-bit significand.
-  constexpr int single_shift = significand_bits - 24;
   constexpr int quotient_shift = 104;  // 2^23 << 104 < 2^128; the quotient keeps > 64 bits
   const Wide numerator = Wide{dividend.significand >> single_shift} << quotient_shift;
-  const std::uint64_t denominator = divisor.significand >> single_shift;
   const Wide quotient = numerator / denominator;
   const bool inexact = numerator % denominator != 0;
   const std::int64_t exponent =

@@ -88,7 +88,7 @@ void leave_column_81(Console& console) {
 void redraw(Console& console, const EntryLine& line, const Edit& edit) {
   TextScreen& screen = console.screen;
   move_back(screen, edit.old_cursor - edit.start);
-  write_codes(console, std::string_view(line.text).substr(edit.start));
+  write_codes(console, std::string_view{line.text}.substr(edit.start));
   const std::size_t length = line.text.size();
   if (edit.old_length > length) {
     const std::size_t lost = edit.old_length - length;

@@ -26,7 +26,7 @@
 namespace plaxen {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;  // __extension__: a GNU type under -Wpedantic
+__extension__ using Wide = unsigned __int128;  // __extension__: a GNU type under -Wpedantic
 
 constexpr int significant_digits = 7;
 constexpr std::uint64_t ten_to_the_digits = 10'000'000;

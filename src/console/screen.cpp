@@ -118,8 +118,9 @@ void next_line(Console& console) {
 
 void scroll_window(Console& console) {
   TextScreen& screen = console.screen;
-  auto first = screen.cells.begin();
-  std::copy(first + last_column, first + window_bottom * last_column, first);
+  auto& cells = screen.cells;
+  constexpr std::ptrdiff_t row_length = last_column;
+  std::copy(cells.begin() + row_length, cells.begin() + window_bottom * row_length, cells.begin());
   blank_row(screen, window_bottom);
 }
 

@@ -74,7 +74,8 @@ const std::array<char, 256> ascii_glyphs = [] {
 Renderer::Renderer(bool utf8, TerminalSize size, bool background_color_erase)
     : utf8_(utf8), background_color_erase_(background_color_erase) {
   resize(size);
-  shape_ = Shape::terminal_default;
+  // resize leaves the cursor shape unknown; a terminal just taken over shows its own.
+  shape_ = Shape::terminal_default;  // NOLINT(cppcoreguidelines-prefer-member-initializer)
 }
 
 void Renderer::resize(TerminalSize size) {
@@ -135,10 +136,12 @@ int Renderer::window_bottom() const {
 }
 
 Renderer::Look& Renderer::front(int row, int column) {
-  return front_[static_cast<std::size_t>((row - 1) * screen_columns + (column - 1))];
+  return front_[static_cast<std::size_t>(row - 1) * screen_columns +
+                static_cast<std::size_t>(column - 1)];
 }
 Renderer::Look Renderer::front(int row, int column) const {
-  return front_[static_cast<std::size_t>((row - 1) * screen_columns + (column - 1))];
+  return front_[static_cast<std::size_t>(row - 1) * screen_columns +
+                static_cast<std::size_t>(column - 1)];
 }
 
 Renderer::Position Renderer::cursor_target(const TextScreen& screen) const {

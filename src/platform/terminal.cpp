@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX
 #include <unistd.h>
 
 #include <array>
@@ -34,8 +34,10 @@ TerminalSize size_of(int fd) {
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) has UTF-8 as its character set. The
 // process's own locale is left alone.
 bool locale_is_utf8() {
-  const locale_t user_locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (user_locale == static_cast<locale_t>(0)) return false;
+  // POSIX's "no locale" is (locale_t)0: locale_t need not be a pointer type.
+  const auto no_locale = static_cast<locale_t>(0);  // NOLINT(modernize-use-nullptr)
+  const locale_t user_locale = ::newlocale(LC_CTYPE_MASK, "", no_locale);
+  if (user_locale == no_locale) return false;
   const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, user_locale), "UTF-8") == 0;
   ::freelocale(user_locale);
   return utf8;
@@ -187,7 +189,7 @@ void TerminalPlatform::read_input() {
     redirected_input_->read();
     return;
   }
-  std::array<char, 256> bytes;
+  std::array<char, 256> bytes{};
   const ssize_t count = ::read(streams_.input_fd, bytes.data(), bytes.size());
   if (count > 0) {
     decoder_.feed({bytes.data(), static_cast<std::size_t>(count)});

@@ -37,6 +37,8 @@ class TerminalPlatform final : public Platform {
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+  TerminalPlatform(TerminalPlatform&&) = delete;
+  TerminalPlatform& operator=(TerminalPlatform&&) = delete;
 
   bool input_is_terminal() override { return input_terminal_; }
   bool output_is_terminal() override { return output_terminal_; }

@@ -28,13 +28,13 @@ int redirected_input_fd = -1;
 std::atomic<off_t> input_position{0};
 static_assert(std::atomic<off_t>::is_always_lock_free, "read by the handlers");
 
-int wakeup_pipe[2] = {-1, -1};
+std::array<int, 2> wakeup_pipe = {-1, -1};
 volatile std::sig_atomic_t interrupt_pending = 0;
 volatile std::sig_atomic_t resize_pending = 0;
 volatile std::sig_atomic_t resume_pending = 0;
 
 // A stack for the crash handlers, so that a stack overflow still restores the terminal.
-alignas(16) std::array<char, 64 * 1024> crash_stack;
+alignas(16) std::array<char, std::size_t{64} * 1024> crash_stack;
 
 void write_fully(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -103,7 +103,7 @@ void on_fatal(int signal) {
   restore_terminal();
   give_back_input();
   set_action(signal, SIG_DFL, 0);
-  ::raise(signal);
+  static_cast<void>(::raise(signal));
   errno = saved_errno;
 }
 
@@ -118,7 +118,7 @@ void on_stop(int signal) {
   sigemptyset(&stop_only);
   sigaddset(&stop_only, signal);
   ::sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
-  ::raise(signal);
+  static_cast<void>(::raise(signal));
   set_action(signal, on_stop, SA_RESTART);
   resume_terminal();
   errno = saved_errno;
@@ -158,7 +158,7 @@ bool is_default(const struct sigaction& action) {
 
 void open_wakeup_pipe() {
   if (wakeup_pipe[0] >= 0) return;
-  if (::pipe(wakeup_pipe) != 0) return;
+  if (::pipe(wakeup_pipe.data()) != 0) return;
   for (int fd : wakeup_pipe) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -224,7 +224,7 @@ int wakeup_fd() { return wakeup_pipe[0]; }
 
 void drain_wakeup() {
   if (wakeup_pipe[0] < 0) return;
-  std::array<char, 64> bytes;
+  std::array<char, 64> bytes{};
   while (::read(wakeup_pipe[0], bytes.data(), bytes.size()) > 0) {
   }
 }

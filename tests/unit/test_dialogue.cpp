@@ -38,11 +38,7 @@ TEST_P(Scenarios, LeaveEveryCellAndTheCursorAsLaidOut) {
 INSTANTIATE_TEST_SUITE_P(Dialogue, Scenarios,
                          ::testing::Values(scenarios::standard_run(), scenarios::no_solution(),
                                            scenarios::retries()),
-                         [](const auto& test_info) {
-                           std::string name = test_info.param.name;
-                           for (char& c : name) c = c == ' ' ? '_' : c;
-                           return name;
-                         });
+                         CaseName());
 
 // Results by the rules of the arithmetic: the text of the result row, or of row 13 when
 // the determinant is stored as zero.
@@ -82,11 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                 14, "THE SOLN. IS  X =  .9999999  & Y = -2.676731E+13"},
         Outcome{"long values", {"3", "1", "-1", "7", "-2", "0"}, 14,
                 "THE SOLN. IS  X =  .1538462  & Y =  .5384616"}),
-    [](const auto& test_info) {
-      std::string name = test_info.param.name;
-      for (char& c : name) c = c == ' ' ? '_' : c;
-      return name;
-    });
+    CaseName());
 
 // Overflow in a stored result: the report below the cursor row, in the colours the cells
 // already had, then the key wait; nothing more of the dialogue.
@@ -119,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OverflowCase{"det", {"1E20", "0", "0", "0", "1E20", "0"}},
                       OverflowCase{"det_x", {"1", "0", "1E30", "0", "1E10", "0"}},
                       OverflowCase{"x", {"1E-20", "0", "1E30", "0", "1E-20", "0"}}),
-    [](const auto& test_info) { return std::string(test_info.param.name); });
+    CaseName());
 
 TEST_F(DialogueTest, EachOverflowPlaceHasItsOwnAddress) {
   std::vector<std::string> addresses;

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{"first", "", "a ? "}, EndCase{"third", "1\r\n2\r\n", "c ? "},
                       EndCase{"sixth", "1\r2\r3\r4\r5\r", "c ? "},
                       EndCase{"mid_line", "1\r2\r3\r4\r5\r12", "c ? "}),
-    [](const auto& test_info) { return std::string(test_info.param.name); });
+    CaseName());
 
 TEST_F(RedirectedTest, BreakByteStopsWithoutKeyWait) {
   run_program("1\r1\r12\x03");

@@ -140,11 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"left", "\x1d", {5, 7}, 0},
                       ControlCase{"up", "\x1e", {4, 8}, 0},
                       ControlCase{"down", "\x1f", {6, 8}, 0}),
-    [](const auto& test_info) {
-      std::string name = test_info.param.name;
-      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return name;
-    });
+    CaseName());
 
 // The cursor codes at the edges of the screen: they never scroll.
 struct EdgeCase {
@@ -250,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgument{"column81", [](Console& c) { locate(c, 1, 81); }},
                       BadArgument{"code256", [](Console& c) { char_string(c, 256); }},
                       BadArgument{"codeminus1", [](Console& c) { char_string(c, -1); }}),
-    [](const auto& test_info) { return std::string(test_info.param.name); });
+    CaseName());
 
 TEST_F(ScreenTest, LocateAcceptsTheCorners) {
   locate(console, 25, 80);

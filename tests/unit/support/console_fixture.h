@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "console.h"
@@ -15,6 +17,16 @@ namespace plaxen::testing {
 // The rows' texts in their colours; every other cell the blank of the first clear_screen
 // (attribute 7). The cursor is left at row 1, column 1, for the caller to set.
 TextScreen expected_screen(const std::vector<scenarios::Row>& rows);
+
+// Names parameterised cases after their `name` field, letters and digits kept.
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    std::string name = info.param.name;
+    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    return name;
+  }
+};
 
 struct ConsoleTest : ::testing::Test {
   MemoryPlatform platform;

@@ -19,7 +19,7 @@ test: build
 	@ctest --preset dev -j $(JOBS)
 
 # Every finite bit pattern through the number format, in an optimised build (about two
-# minutes on 8 cores, seven on 2).
+# minutes on 8 cores, six on 2).
 sweep:
 	@tools/check-deps test
 	@cmake --preset bench >/dev/null

@@ -157,7 +157,9 @@ void finish_run(Console& console);
 // Rounds an extended result to a Single for storing; error 6 when it does not fit.
 Single store_single(Console& console, const Extended& value, ErrorPlace place);
 
-// A bare count of `steps` additions of Single 1.0, which the compiler may not drop.
-void pause_count(Single steps);
+// A pause the screen is seen through: the frame shown, a bare count of `steps` additions
+// of Single 1.0 (which the compiler may not drop), then a fixed delay of `delay_ms` where a
+// display shows the screen.
+void pause(Console& console, Single steps, int delay_ms);
 
 }  // namespace plaxen

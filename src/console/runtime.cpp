@@ -91,10 +91,8 @@ std::string hex4(std::uint16_t value) {
   if (!console.input_redirected && !console.screen.output_redirected) {
     teletype.line_end();
     teletype.write("Hit any key to return to system");
-    console.platform.show(console.screen);
-    pause_count(closing_pause_steps);
+    pause(console, closing_pause_steps, 0);
     console.platform.discard_typeahead();
-    console.platform.show(console.screen);
     console.platform.read_key();
     teletype.line_end();
   }
@@ -149,10 +147,12 @@ Single store_single(Console& console, const Extended& value, ErrorPlace place) {
   return *rounded;
 }
 
-void pause_count(Single steps) {
+void pause(Console& console, Single steps, int delay_ms) {
+  console.platform.show(console.screen);
   // volatile: the count is the pause itself, so the compiler must not drop it.
   volatile Single counter = 1.0f;
   while (counter <= steps) counter = counter + 1.0f;
+  if (delay_ms > 0) console.platform.delay(delay_ms);
 }
 
 }  // namespace plaxen

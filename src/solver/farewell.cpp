@@ -31,9 +31,7 @@ void run_farewell_march(Console& console) {
     // The counter is always whole, so rounding to nearest is exact.
     const int place = static_cast<int>(std::nearbyint(column));
     draw_heart(console, place, 3);
-    console.platform.show(console.screen);
-    pause_count(pause_steps);
-    console.platform.delay(heart_delay_ms);
+    pause(console, pause_steps, heart_delay_ms);
     draw_heart(console, place, 0);
   }
   end_program(console);

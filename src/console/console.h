@@ -160,6 +160,6 @@ Single store_single(Console& console, const Extended& value, ErrorPlace place);
 // A pause the screen is seen through: the frame shown, a bare count of `steps` additions
 // of Single 1.0 (which the compiler may not drop), then a fixed delay of `delay_ms` where a
 // display shows the screen.
-void pause(Console& console, Single steps, int delay_ms);
+void screen_pause(Console& console, Single steps, int delay_ms);
 
 }  // namespace plaxen

@@ -91,7 +91,7 @@ std::string hex4(std::uint16_t value) {
   if (!console.input_redirected && !console.screen.output_redirected) {
     teletype.line_end();
     teletype.write("Hit any key to return to system");
-    pause(console, closing_pause_steps, 0);
+    screen_pause(console, closing_pause_steps, 0);
     console.platform.discard_typeahead();
     console.platform.read_key();
     teletype.line_end();
@@ -147,7 +147,7 @@ Single store_single(Console& console, const Extended& value, ErrorPlace place) {
   return *rounded;
 }
 
-void pause(Console& console, Single steps, int delay_ms) {
+void screen_pause(Console& console, Single steps, int delay_ms) {
   console.platform.show(console.screen);
   // volatile: the count is the pause itself, so the compiler must not drop it.
   volatile Single counter = 1.0f;

@@ -31,7 +31,7 @@ void run_farewell_march(Console& console) {
     // The counter is always whole, so rounding to nearest is exact.
     const int place = static_cast<int>(std::nearbyint(column));
     draw_heart(console, place, 3);
-    pause(console, pause_steps, heart_delay_ms);
+    screen_pause(console, pause_steps, heart_delay_ms);
     draw_heart(console, place, 0);
   }
   end_program(console);

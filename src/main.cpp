@@ -1,10 +1,10 @@
 // plaxen: solves a pair of linear equations in one dialogue on an 80x25 text screen.
 #include <cstdio>
 
-#include "console.h"
+#include "console/console.h"
 #include "options.h"
-#include "solver.h"
-#include "terminal.h"
+#include "solver/solver.h"
+#include "platform/posix/terminal.h"
 
 int main(int argc, char* argv[]) {
   // --help, --version and a bad argument end here, before the terminal is touched.

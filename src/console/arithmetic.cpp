@@ -1,6 +1,6 @@
 #include <cfenv>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace plaxen {
 

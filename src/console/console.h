@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "extended.h"
-#include "platform.h"
+#include "console/extended.h"
+#include "console/platform.h"
 
 namespace plaxen {
 

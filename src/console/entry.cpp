@@ -1,5 +1,5 @@
 // Number entry: the prompt, one edited line, its conversion, and the retry rule.
-#include "console.h"
+#include "console/console.h"
 
 namespace plaxen {
 namespace {

@@ -15,7 +15,7 @@
 //   divisor of divide is not zero (std::invalid_argument); from_bits takes finite patterns
 //   (std::domain_error otherwise) and to_bits zero or a value of the 80-bit normal range
 //   (std::out_of_range otherwise).
-#include "extended.h"
+#include "console/extended.h"
 
 #include <algorithm>
 #include <bit>

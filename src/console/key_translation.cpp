@@ -1,6 +1,6 @@
 // Keys into editing codes: character codes, PC scan codes of extended keys, and the bytes
 // of a redirected standard input.
-#include "line_editor.h"
+#include "console/line_editor.h"
 
 namespace plaxen {
 namespace {

@@ -1,11 +1,11 @@
 // The line editor: the editing step on the line, the redraw that brings the screen up to
 // date after each change, and the session that reads keys until Enter.
-#include "line_editor.h"
+#include "console/line_editor.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "places.h"
+#include "console/places.h"
 
 namespace plaxen {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace plaxen {
 

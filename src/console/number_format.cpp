@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace plaxen {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "console.h"
-#include "extended.h"
-#include "ten_powers.h"
+#include "console/console.h"
+#include "console/extended.h"
+#include "console/ten_powers.h"
 
 namespace plaxen {
 namespace {

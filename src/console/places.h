@@ -2,7 +2,7 @@
 // ("SSSS:OOOO"): each failing operation has a value of its own.
 #pragma once
 
-#include "console.h"
+#include "console/console.h"
 
 namespace plaxen::places {
 

@@ -2,7 +2,7 @@
 // the break stop, the orderly end, and the plain teletype output the reports use.
 #include <algorithm>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace plaxen {
 namespace {

@@ -2,8 +2,8 @@
 // advance, the scrolling of the print window, the fit rule and the printing operations.
 #include <algorithm>
 
-#include "console.h"
-#include "places.h"
+#include "console/console.h"
+#include "console/places.h"
 
 namespace plaxen {
 namespace {

@@ -1,7 +1,7 @@
 // The table of ten_powers.h in the x87 layout (sign and biased exponent, then the
 // significand with its explicit leading bit), each entry the exact power of ten rounded to
 // nearest with ties to even, computed with exact integer arithmetic.
-#include "ten_powers.h"
+#include "console/ten_powers.h"
 
 #include <algorithm>
 #include <array>

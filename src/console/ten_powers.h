@@ -3,7 +3,7 @@
 // rounded reciprocals, so that scaling down multiplies and never divides.
 #pragma once
 
-#include "extended.h"
+#include "console/extended.h"
 
 namespace plaxen {
 

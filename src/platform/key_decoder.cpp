@@ -1,8 +1,8 @@
-#include "key_decoder.h"
+#include "platform/key_decoder.h"
 
 #include <array>
 
-#include "cp437.h"
+#include "platform/cp437.h"
 
 namespace plaxen {
 namespace {

@@ -1,9 +1,9 @@
-#include "renderer.h"
+#include "platform/renderer.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "cp437.h"
+#include "platform/cp437.h"
 
 namespace plaxen {
 namespace {

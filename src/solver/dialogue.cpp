@@ -1,6 +1,6 @@
 // The equation dialogue: title, six coefficients, Cramer's rule, and the result line or
 // the no-solution text.
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace plaxen {
 namespace {

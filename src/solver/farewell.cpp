@@ -2,7 +2,7 @@
 // columns 1 to 29, each heart hidden again behind itself.
 #include <cmath>
 
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace plaxen {
 namespace {

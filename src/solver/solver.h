@@ -1,7 +1,7 @@
 // The program itself: the equation dialogue, then the farewell and the heart march.
 #pragma once
 
-#include "console.h"
+#include "console/console.h"
 
 namespace plaxen {
 

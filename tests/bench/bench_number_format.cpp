@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "renderer.h"
+#include "platform/renderer.h"
 
 namespace plaxen {
 namespace {

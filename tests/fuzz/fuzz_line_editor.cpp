@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "line_editor.h"
+#include "console/console.h"
+#include "console/line_editor.h"
 
 namespace {
 

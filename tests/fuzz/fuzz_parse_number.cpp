@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace {
 

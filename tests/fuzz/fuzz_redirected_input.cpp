@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
+#include "console/console.h"
 #include "redirected_output.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace plaxen::testing {
 namespace {

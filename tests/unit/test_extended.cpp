@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "extended.h"
+#include "console/extended.h"
 #include "extended_print.h"
 #include "x87_oracle.h"
 

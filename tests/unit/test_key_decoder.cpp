@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "key_decoder.h"
+#include "platform/key_decoder.h"
 
 namespace plaxen {
 

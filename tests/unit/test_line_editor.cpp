@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "line_editor.h"
+#include "console/console.h"
+#include "console/line_editor.h"
 #include "memory_platform.h"
 #include "screen_text.h"
 

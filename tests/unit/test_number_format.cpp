@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 #include "number_oracle.h"
 
 namespace plaxen {

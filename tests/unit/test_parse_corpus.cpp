@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
+#include "console/console.h"
 #include "exact_parse.h"
 
 namespace plaxen {

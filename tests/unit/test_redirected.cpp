@@ -4,7 +4,7 @@
 
 #include "console_fixture.h"
 #include "redirected_output.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace plaxen::testing {
 namespace {

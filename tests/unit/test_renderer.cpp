@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "cp437.h"
-#include "renderer.h"
+#include "platform/cp437.h"
+#include "platform/renderer.h"
 
 namespace plaxen {
 namespace {

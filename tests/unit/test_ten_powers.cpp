@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "extended.h"
+#include "console/extended.h"
 #include "extended_print.h"
-#include "ten_powers.h"
+#include "console/ten_powers.h"
 
 namespace plaxen {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pseudo_terminal.h"
-#include "terminal_modes.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace plaxen {
 namespace {

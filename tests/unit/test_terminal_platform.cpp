@@ -15,8 +15,8 @@
 
 #include "pseudo_terminal.h"
 #include "signal_setup.h"
-#include "terminal.h"
-#include "terminal_modes.h"
+#include "platform/posix/terminal.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace plaxen {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "pseudo_terminal.h"
 #include "signal_setup.h"
-#include "terminal.h"
-#include "terminal_input.h"
-#include "terminal_modes.h"
+#include "platform/posix/terminal.h"
+#include "platform/posix/terminal_input.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace plaxen {
 namespace {

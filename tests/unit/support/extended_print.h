@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "extended.h"
+#include "console/extended.h"
 
 namespace plaxen {
 

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "console.h"
+#include "console/console.h"
 #include "number_oracle.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "terminal_modes.h"
+#include "platform/posix/terminal_modes.h"
 
 #include <unistd.h>
 

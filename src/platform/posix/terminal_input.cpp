@@ -1,4 +1,4 @@
-#include "terminal_input.h"
+#include "platform/posix/terminal_input.h"
 
 #include <poll.h>
 #include <sys/stat.h>

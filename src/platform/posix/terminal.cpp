@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "platform/posix/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "terminal_modes.h"
-#include "terminal_signals.h"
+#include "platform/posix/terminal_modes.h"
+#include "platform/posix/terminal_signals.h"
 
 namespace plaxen {
 namespace {

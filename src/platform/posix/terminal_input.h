@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform.h"
+#include "console/platform.h"
 
 namespace plaxen {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "renderer.h"
+#include "platform/renderer.h"
 
 namespace plaxen {
 

@@ -1,4 +1,4 @@
-#include "terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstddef>
 
-#include "terminal_modes.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace plaxen::terminal_signals {
 namespace {

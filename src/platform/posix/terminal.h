@@ -12,11 +12,11 @@
 #include <optional>
 #include <string_view>
 
-#include "console.h"
-#include "key_decoder.h"
-#include "platform.h"
-#include "renderer.h"
-#include "terminal_input.h"
+#include "console/console.h"
+#include "platform/key_decoder.h"
+#include "console/platform.h"
+#include "platform/renderer.h"
+#include "platform/posix/terminal_input.h"
 
 namespace plaxen {
 

@@ -60,6 +60,9 @@ class PtySession {
   // Writes key bytes to the terminal, as typed.
   void send(std::string_view keys);
   void signal(int signal_number);
+  // The terminal's new size: the emulator takes it, then the kernel tells the job
+  // (SIGWINCH), as when a terminal window is resized.
+  void resize(int rows, int columns);
 
   using Condition = std::function<bool(const Emulator&)>;
   // Reads output until `condition` holds on the screen; on timeout, the failure names

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string_view>
 
-#include "console/console.h"
-#include "platform/key_decoder.h"
 #include "console/platform.h"
+#include "console/screen.h"
+#include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/posix/terminal_input.h"
 

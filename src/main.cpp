@@ -14,8 +14,8 @@ int main(int argc, char* argv[]) {
       plaxen::choose_action({argv, static_cast<std::size_t>(argc)});
   if (choice.action != Action::run) return plaxen::deliver_choice(choice, stdout, stderr);
   plaxen::TerminalPlatform platform;
-  plaxen::Console console(platform);
-  plaxen::start_console(console);
+  plaxen::StartedConsole started(platform);
+  plaxen::Console& console = started.console();
   try {
     plaxen::run_equation_dialogue(console);
     plaxen::run_farewell_march(console);

@@ -7,6 +7,7 @@
 #include "platform/posix/terminal.h"
 
 int main(int argc, char* argv[]) {
+  plaxen::hold_closed_standard_descriptors();
   // --help, --version and a bad argument end here, before the terminal is touched.
   using Action = plaxen::CommandLineChoice::Action;
   const plaxen::CommandLineChoice choice =

@@ -7,6 +7,7 @@
 #include "platform/posix/terminal.h"
 
 int main(int argc, char* argv[]) {
+  plaxen::hold_closed_standard_descriptors();
   // --help, --version and a bad argument end here, before the terminal is touched.
   using Action = plaxen::CommandLineChoice::Action;
   const plaxen::CommandLineChoice choice =
@@ -18,8 +19,8 @@ int main(int argc, char* argv[]) {
     return choice.exit_status;
   }
   plaxen::TerminalPlatform platform;
-  plaxen::Console console(platform);
-  plaxen::start_console(console);
+  plaxen::StartedConsole started(platform);
+  plaxen::Console& console = started.console();
   try {
     plaxen::run_equation_dialogue(console);
     plaxen::run_farewell_march(console);

@@ -1,12 +1,12 @@
 // Number entry: the prompt, one edited line, its conversion, and the retry rule.
-#include "console/console.h"
+#include "console/console_state.h"
 
 namespace plaxen {
 namespace {
 
 // Entry's own output goes to the redirected standard output when there is one.
 void entry_write(Console& console, std::string_view codes) {
-  if (console.screen.output_redirected) {
+  if (console.output_redirected) {
     write_redirected(console, codes);
     return;
   }
@@ -16,7 +16,7 @@ void entry_write(Console& console, std::string_view codes) {
 // With a redirected standard output and the keyboard as input, the line end after Enter
 // is carried out on the screen too, below the echo.
 void entry_line_end(Console& console, bool after_enter) {
-  if (!console.screen.output_redirected) {
+  if (!console.output_redirected) {
     next_line(console);
     return;
   }

@@ -2,14 +2,11 @@
 // the break stop, the orderly end, and the plain teletype output the reports use.
 #include <algorithm>
 
-#include "console/console.h"
+#include "console/console_state.h"
 
 namespace plaxen {
 namespace {
 
-constexpr int last_column = TextScreen::columns;
-constexpr int last_row = TextScreen::rows;
-constexpr int window_bottom = TextScreen::window_rows;
 // The colour of the row a teletype scroll brings in at the bottom.
 constexpr Attribute scrolled_in_attribute = 7;
 // The pause before the closing key wait: a bare count of 200 x 1000 steps.
@@ -26,7 +23,7 @@ struct Teletype {
       : console(c), row(c.screen.cursor_row), column(c.screen.cursor_column) {}
 
   void write(std::string_view text) {
-    if (console.screen.output_redirected) {
+    if (console.output_redirected) {
       console.platform.write_output(text);
       return;
     }
@@ -37,7 +34,7 @@ struct Teletype {
   // within the print window and without scrolling it.
   void line_end() {
     write("\r\n");
-    if (console.screen.output_redirected) return;
+    if (console.output_redirected) return;
     TextScreen& screen = console.screen;
     screen.cursor_column = 1;
     screen.cursor_row = static_cast<std::uint8_t>(std::min(screen.cursor_row + 1, window_bottom));
@@ -53,12 +50,12 @@ struct Teletype {
       line_feed();
       return;
     }
-    if (column > last_column) {
+    if (column > screen_columns) {
       column = 1;
       line_feed();
     }
     console.screen.at(row, column).code = code;
-    if (++column > last_column) {
+    if (++column > screen_columns) {
       column = 1;
       line_feed();
     }
@@ -66,14 +63,14 @@ struct Teletype {
 
   // On the last row the whole screen, all 25 rows, moves up.
   void line_feed() {
-    if (row < last_row) {
+    if (row < screen_rows) {
       ++row;
       return;
     }
     auto& cells = console.screen.cells;
-    std::copy(cells.begin() + last_column, cells.end(), cells.begin());
-    for (int c = 1; c <= last_column; ++c) {
-      console.screen.at(last_row, c) = Cell{32, scrolled_in_attribute};
+    std::copy(cells.begin() + screen_columns, cells.end(), cells.begin());
+    for (int c = 1; c <= screen_columns; ++c) {
+      console.screen.at(screen_rows, c) = Cell{32, scrolled_in_attribute};
     }
   }
 };
@@ -88,7 +85,7 @@ std::string hex4(std::uint16_t value) {
 // The closing steps of the two stops: the key wait when both streams are the terminal,
 // then the end.
 [[noreturn]] void close_after_stop(Console& console, Teletype& teletype) {
-  if (!console.input_redirected && !console.screen.output_redirected) {
+  if (!console.input_redirected && !console.output_redirected) {
     teletype.line_end();
     teletype.write("Hit any key to return to system");
     screen_pause(console, closing_pause_steps, 0);
@@ -101,15 +98,22 @@ std::string hex4(std::uint16_t value) {
 
 }  // namespace
 
+StartedConsole::StartedConsole(Platform& platform)
+    : console_(std::make_unique<Console>(platform)) {
+  start_console(*console_);
+}
+
+StartedConsole::~StartedConsole() = default;
+
 void start_console(Console& console) {
   console.input_redirected = !console.platform.input_is_terminal();
   console.screen = TextScreen{};
-  console.screen.output_redirected = !console.platform.output_is_terminal();
+  console.output_redirected = !console.platform.output_is_terminal();
   set_arithmetic_settings();
 }
 
 void ring_bell(Console& console) {
-  if (console.screen.output_redirected) {
+  if (console.output_redirected) {
     console.platform.write_output("\a");
     return;
   }

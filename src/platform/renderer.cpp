@@ -8,8 +8,6 @@
 namespace plaxen {
 namespace {
 
-constexpr int screen_rows = TextScreen::rows;
-constexpr int screen_columns = TextScreen::columns;
 // A scroll costs some bytes of its own: it must save more cells than this.
 constexpr int scroll_overhead = 8;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/screen.h"
 
 namespace plaxen {
 
@@ -78,7 +78,7 @@ class Renderer {
   bool utf8_;
   bool background_color_erase_;
   TerminalSize size_;
-  std::array<Look, std::size_t{TextScreen::rows} * TextScreen::columns> front_{};
+  std::array<Look, std::size_t{screen_rows} * screen_columns> front_{};
   Position cursor_;               // where the terminal's cursor stands
   std::optional<Attribute> pen_;  // the terminal's colours and blink, when known
   std::optional<bool> cursor_shown_;

@@ -92,6 +92,9 @@ const WholeRunCase whole_runs[] = {
     // The end of the input: error 62 after what was written so far; the typed rest of
     // an unfinished line is not written.
     {"end_at_the_first_entry", "", title + "a ? " + report("Input past end of file")},
+    // A closed standard input is an input that has ended, not one to wait for.
+    {"closed_input", "", title + "a ? " + report("Input past end of file"),
+     {Input::closed, Output::pipe}},
     {"end_at_the_third_entry", "1\r\n2\r\n",
      title + "a ? 1\r\nb ? 2\r\nc ? " + report("Input past end of file")},
     {"end_at_the_sixth_entry", five_lines, first_five + report("Input past end of file")},
@@ -121,13 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WholeRun, testing::ValuesIn(whole_runs),
                            return std::string(param_info.param.name);
                          });
 
-// A standard output that nobody reads: every write fails, and the run still ends as
-// usual, with status 0 rather than by SIGPIPE.
-TEST(RedirectedRun, ClosedPipeForStandardOutputStillEndsWithStatus0) {
-  const RedirectedResult result =
-      run_with_input(standard_lines_lf, {Input::pipe, Output::closed_pipe});
-  EXPECT_EQ(result.status, exited);
-  EXPECT_EQ(result.errors, "");
+// A standard output that nobody reads, or none at all: every write fails, and the run
+// still ends as usual, with status 0 rather than by SIGPIPE.
+TEST(RedirectedRun, StandardOutputThatTakesNoWriteStillEndsWithStatus0) {
+  for (Output output : {Output::closed_pipe, Output::closed}) {
+    const RedirectedResult result = run_with_input(standard_lines_lf, {Input::pipe, output});
+    EXPECT_EQ(result.status, exited) << (output == Output::closed ? "closed" : "closed pipe");
+    EXPECT_EQ(result.errors, "");
+  }
 }
 
 // No byte after the last one a run uses is taken from its input: `{ plaxen; plaxen; }`

@@ -33,13 +33,13 @@ void put(TextScreen& screen, int row, int column, std::string_view codes, Attrib
 // The console's scroll of the print window, `lines` times.
 void scroll_window(TextScreen& screen, int lines, Attribute attribute = 7) {
   for (int i = 0; i < lines; ++i) {
-    for (int row = 1; row < TextScreen::window_rows; ++row) {
-      for (int column = 1; column <= TextScreen::columns; ++column) {
+    for (int row = 1; row < window_bottom; ++row) {
+      for (int column = 1; column <= screen_columns; ++column) {
         screen.at(row, column) = screen.at(row + 1, column);
       }
     }
-    for (int column = 1; column <= TextScreen::columns; ++column) {
-      screen.at(TextScreen::window_rows, column) = {32, attribute};
+    for (int column = 1; column <= screen_columns; ++column) {
+      screen.at(window_bottom, column) = {32, attribute};
     }
   }
 }
@@ -47,7 +47,7 @@ void scroll_window(TextScreen& screen, int lines, Attribute attribute = 7) {
 // Rows of distinct text, so that a scroll is recognisable.
 TextScreen numbered_rows() {
   TextScreen screen = printing_screen();
-  for (int row = 1; row <= TextScreen::rows; ++row) {
+  for (int row = 1; row <= screen_rows; ++row) {
     put(screen, row, 1, "row " + std::to_string(row) + " of the screen, some text to fill it");
   }
   return screen;

@@ -35,6 +35,8 @@ struct LaunchOptions {
   // terminal (empty: the terminal), as `plaxen < file` and `plaxen > file` do.
   std::string standard_input = {};
   std::string standard_output = {};
+  // Standard input not open at all, as `plaxen <&-` starts it.
+  bool close_input = false;
 };
 
 // How the job last changed, as waitpid reports it.

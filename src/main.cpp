@@ -19,8 +19,8 @@ int main(int argc, char* argv[]) {
     return choice.exit_status;
   }
   plaxen::TerminalPlatform platform;
-  plaxen::Console console(platform);
-  plaxen::start_console(console);
+  plaxen::StartedConsole started(platform);
+  plaxen::Console& console = started.console();
   try {
     plaxen::run_equation_dialogue(console);
     plaxen::run_farewell_march(console);

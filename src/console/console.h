@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,10 +13,6 @@
 #include "console/screen.h"
 
 namespace plaxen {
-
-// IEEE 754 binary32, the type of every number the program stores, prints or reads.
-using Single = float;
-static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
 
 // A text of code page 437 character codes, one byte each.
 using Text = std::string;
@@ -47,19 +43,25 @@ struct ErrorPlace {
 // and runs the end-of-run handling. Nothing else catches it.
 struct ProgramEnd {};
 
-// The one console state of a run.
-struct Console {
-  explicit Console(Platform& p) : platform(p) {}
-  Platform& platform;
-  TextScreen screen;
-  bool input_redirected = false;  // standard input is not the keyboard
-  // Standard output is not the display: printed items go there as bytes.
-  bool output_redirected = false;
-  unsigned output_column = 1;  // 1-based column of the redirected standard output
-  bool key_line_on = false;       // the function-key line on row 25 (Ctrl-T)
-  // Redirected input: the last byte read was 13, so a 10 right after it belongs to that
-  // line end and is skipped, even when it is read by the next line's editor.
-  bool input_after_return = false;
+// The one console of a run. Its state is the console's own (console/console_state.h):
+// the solver and `main` hold it only by reference and reach it through the operations
+// below.
+struct Console;
+
+// Owns a console on `platform`, started (see start_console).
+class StartedConsole {
+ public:
+  explicit StartedConsole(Platform& platform);
+  ~StartedConsole();
+  StartedConsole(const StartedConsole&) = delete;
+  StartedConsole& operator=(const StartedConsole&) = delete;
+  StartedConsole(StartedConsole&&) = delete;
+  StartedConsole& operator=(StartedConsole&&) = delete;
+
+  Console& console() { return *console_; }
+
+ private:
+  std::unique_ptr<Console> console_;
 };
 
 enum class Ending { stay, line_end };

@@ -1,5 +1,5 @@
 // Number entry: the prompt, one edited line, its conversion, and the retry rule.
-#include "console/console.h"
+#include "console/console_state.h"
 
 namespace plaxen {
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/console_state.h"
 #include "console/places.h"
 
 namespace plaxen {

@@ -2,7 +2,7 @@
 // the break stop, the orderly end, and the plain teletype output the reports use.
 #include <algorithm>
 
-#include "console/console.h"
+#include "console/console_state.h"
 
 namespace plaxen {
 namespace {
@@ -97,6 +97,13 @@ std::string hex4(std::uint16_t value) {
 }
 
 }  // namespace
+
+StartedConsole::StartedConsole(Platform& platform)
+    : console_(std::make_unique<Console>(platform)) {
+  start_console(*console_);
+}
+
+StartedConsole::~StartedConsole() = default;
 
 void start_console(Console& console) {
   console.input_redirected = !console.platform.input_is_terminal();

@@ -2,7 +2,7 @@
 // advance, the scrolling of the print window, the fit rule and the printing operations.
 #include <algorithm>
 
-#include "console/console.h"
+#include "console/console_state.h"
 #include "console/places.h"
 
 namespace plaxen {

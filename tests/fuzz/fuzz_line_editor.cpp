@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
+#include "console/console_state.h"
 #include "console/line_editor.h"
 
 namespace {
@@ -166,12 +166,15 @@ class ExpectedScreen {
   bool key_line_switched_ = false;
 };
 
-void check_line(const plaxen::LineEditor& editor) {
+// `length_before`: the text's length before the step, which puts in one group at most.
+void check_line(const plaxen::LineEditor& editor, std::size_t length_before) {
   const plaxen::EntryLine& line = editor.line();
   if (line.text.size() > plaxen::max_line_length) fail("the text is longer than 255");
   if (line.cursor_index > line.text.size()) fail("the cursor is beyond the text");
   if (line.text.find('\0') != std::string::npos) fail("the text holds code 0");
-  if (editor.pending() > plaxen::pending_group_limit) fail("the pending group is over 16");
+  if (line.text.size() > length_before + plaxen::pending_group_limit) {
+    fail("a step put in more than 16 characters");
+  }
 }
 
 void check_screen(const TextScreen& expected, const TextScreen& actual) {
@@ -216,9 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     for (;;) {
       const std::size_t cursor_before = editor.line().cursor_index;
+      const std::size_t length_before = editor.line().text.size();
       const int scrolls_before = expected.scrolls();
       const std::optional<plaxen::Text> text = editor.step();
-      check_line(editor);
+      check_line(editor, length_before);
       expected.follow(console, editor.line());
       if (!text) {
         check_screen(expected.screen(editor.line(), editor.line().cursor_index, expected.scrolls()),

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace plaxen {
@@ -50,7 +52,8 @@ Redirected use:
     plaxen < six-lines.txt > result.txt
 
 Exit status: 0 for every end of a run (a result, no solution, an overflow,
-Ctrl-C, the end of the input); 2 for a bad argument.
+Ctrl-C, the end of the input); 1 when this help or the version cannot be
+written; 2 for a bad argument.
 
 Options:
   --help     show this help and end
@@ -92,6 +95,18 @@ CommandLineChoice choose_action(std::span<const char* const> arguments) {
     return {CommandLineChoice::Action::print, std::string(version_text), 0};
   }
   return refusal(first);
+}
+
+int deliver_choice(const CommandLineChoice& choice, std::FILE* output, std::FILE* errors) {
+  const bool printing = choice.action == CommandLineChoice::Action::print;
+  std::FILE* stream = printing ? output : errors;
+  errno = 0;
+  const bool written = std::fputs(choice.text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+  if (written || !printing) return choice.exit_status;
+  const int reason = errno;
+  static_cast<void>(std::fprintf(errors, "plaxen: write error%s%s\n", reason != 0 ? ": " : "",
+                                 reason != 0 ? std::strerror(reason) : ""));
+  return write_error_status;
 }
 
 }  // namespace plaxen

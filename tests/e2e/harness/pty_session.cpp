@@ -214,6 +214,8 @@ void PtySession::send(std::string_view keys) {
 
 void PtySession::signal(int signal_number) { kill(job_, signal_number); }
 
+void PtySession::stop_output(bool stopped) { tcflow(slave_, stopped ? TCOOFF : TCOON); }
+
 void PtySession::read_output() {
   char buffer[4096];
   for (;;) {

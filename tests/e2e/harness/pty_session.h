@@ -62,6 +62,9 @@ class PtySession {
   // Writes key bytes to the terminal, as typed.
   void send(std::string_view keys);
   void signal(int signal_number);
+  // Stops the terminal's output as Ctrl-S does (a terminal that reads nothing: the job's
+  // writes wait), or lets it go on again.
+  void stop_output(bool stopped);
 
   using Condition = std::function<bool(const Emulator&)>;
   // Reads output until `condition` holds on the screen; on timeout, the failure names

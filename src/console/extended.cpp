@@ -3,7 +3,7 @@
 // Contract:
 // - Rounding: every operation that can be inexact (subtract, multiply, divide and the
 //   roundings to Single and double) rounds the exact result once, to nearest with ties to
-//   even. multiply_exact and the conversions from Single, double and integers are exact.
+//   even. multiply_exact and the conversions from Single and integers are exact.
 // - Signed zeros as IEEE 754 gives them in round to nearest: x - x = +0, (-0) - (+0) = -0,
 //   (+0) - (+0) = +0; the sign of a product or quotient is the exclusive or of the signs.
 // - Ranges: the exponent is held in 32 bits and never limited, so there is no overflow or
@@ -11,34 +11,29 @@
 //   signed zeros below the normal range and no value when the rounded magnitude exceeds
 //   the largest finite value of the format (from 2^128 - 2^103 for Single and from
 //   2^1024 - 2^970 for double, before rounding).
-// - Preconditions: Singles and doubles are finite (std::domain_error otherwise); the
-//   divisor of divide is not zero (std::invalid_argument); from_bits takes finite patterns
-//   (std::domain_error otherwise) and to_bits zero or a value of the 80-bit normal range
-//   (std::out_of_range otherwise).
+// - Preconditions: Singles are finite (std::domain_error otherwise); the divisor of divide
+//   is not zero (std::invalid_argument); from_bits takes finite patterns (std::domain_error
+//   otherwise).
 #include "console/extended.h"
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 
+#include "console/wide.h"
+
 namespace plaxen {
 namespace {
 
 // A 128-bit unsigned integer holds the exact product of two 64-bit significands and the
-// aligned sum of two of them. __extension__ keeps -Wpedantic quiet about the type.
-__extension__ using Wide = unsigned __int128;
-static_assert(sizeof(Wide) == 16);
+// aligned sum of two of them.
+using Wide = detail::Uint128;
+using detail::bit_width;
 
 constexpr int significand_bits = 64;
 constexpr int x87_bias = 16383;
 // Extended's exponent scales the integer significand, the x87 one the value 1.xxx.
 constexpr int fraction_bits = significand_bits - 1;
-
-int bit_width(Wide value) {
-  const auto high = static_cast<std::uint64_t>(value >> 64);
-  if (high != 0) return 128 - std::countl_zero(high);
-  return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 Extended zero(bool negative) { return Extended{negative, 0, 0}; }
 
@@ -51,7 +46,7 @@ Wide round_right(Wide magnitude, int shift, bool inexact) {
   const Wide kept = magnitude >> shift;
   const Wide rest = magnitude - (kept << shift);
   const Wide half = Wide{1} << (shift - 1);
-  const bool up = rest > half || (rest == half && (inexact || (kept & 1) != 0));
+  const bool up = rest > half || (rest == half && (inexact || (kept.low & 1) != 0));
   return up ? kept + 1 : kept;
 }
 
@@ -64,16 +59,15 @@ Extended round_to_extended(bool negative, Wide magnitude, std::int64_t exponent,
   const int width = bit_width(magnitude);
   if (width <= significand_bits) {
     const int shift = significand_bits - width;
-    return Extended{negative, to_exponent(exponent - shift),
-                    static_cast<std::uint64_t>(magnitude) << shift};
+    return Extended{negative, to_exponent(exponent - shift), magnitude.low << shift};
   }
   int shift = width - significand_bits;
   Wide kept = round_right(magnitude, shift, inexact);
-  if (kept >> significand_bits != 0) {  // rounded up to 2^64
-    kept >>= 1;
+  if (kept.high != 0) {  // rounded up to 2^64
+    kept = kept >> 1;
     ++shift;
   }
-  return Extended{negative, to_exponent(exponent + shift), static_cast<std::uint64_t>(kept)};
+  return Extended{negative, to_exponent(exponent + shift), kept.low};
 }
 
 Extended normalise(bool negative, std::uint64_t magnitude, std::int64_t exponent) {
@@ -95,8 +89,8 @@ Extended add_ordered(const Extended& a, const Extended& b) {
   bool lost = true;
   if (gap < 127) {
     const Wide placed = Wide{b.significand} << 63;
-    small = placed >> gap;
-    lost = (small << gap) != placed;
+    small = placed >> static_cast<int>(gap);
+    lost = (small << static_cast<int>(gap)) != placed;
   }
   const std::int64_t exponent = std::int64_t{a.exponent} - 63;
   if (a.negative == b.negative) return round_to_extended(a.negative, large + small, exponent, lost);
@@ -135,10 +129,10 @@ std::optional<std::uint64_t> round_to_format(const Extended& value, const Binary
   if (shift > significand_bits) return sign;         // below half the smallest subnormal
   Wide kept = round_right(value.significand, static_cast<int>(shift), false);
   if (kept >> format.precision != 0) {  // rounded up to 2^precision
-    kept >>= 1;
+    kept = kept >> 1;
     ++unit;
   }
-  const auto digits = static_cast<std::uint64_t>(kept);
+  const std::uint64_t digits = kept.low;
   const std::uint64_t hidden = std::uint64_t{1} << (format.precision - 1);
   if (digits < hidden) return sign | digits;  // subnormal or zero
   const std::int64_t exponent = unit + format.precision - 1;
@@ -172,20 +166,8 @@ Extended from_bits(ExtendedBits bits) {
   return normalise(negative, bits.significand, scale);
 }
 
-ExtendedBits to_bits(const Extended& value) {
-  const std::uint16_t sign = value.negative ? 0x8000 : 0;
-  if (value.is_zero()) return ExtendedBits{sign, 0};
-  const std::int64_t biased = std::int64_t{value.exponent} + fraction_bits + x87_bias;
-  if (biased < 1 || biased > 0x7FFE) throw std::out_of_range("outside the 80-bit normal range");
-  return ExtendedBits{static_cast<std::uint16_t>(sign | biased), value.significand};
-}
-
 Extended from_single(Single value) {
   return from_format(std::bit_cast<std::uint32_t>(value), single_format);
-}
-
-Extended from_double(double value) {
-  return from_format(std::bit_cast<std::uint64_t>(value), double_format);
 }
 
 Extended from_integer(std::uint64_t value) { return normalise(false, value, 0); }
@@ -201,7 +183,7 @@ Extended subtract(const Extended& a, const Extended& b) {
 Extended multiply(const Extended& a, const Extended& b) {
   const bool negative = a.negative != b.negative;
   if (a.is_zero() || b.is_zero()) return zero(negative);
-  const Wide product = Wide{a.significand} * b.significand;
+  const Wide product = detail::multiply_wide(a.significand, b.significand);
   return round_to_extended(negative, product, std::int64_t{a.exponent} + b.exponent, false);
 }
 
@@ -222,11 +204,11 @@ Extended divide(Single a, Single b) {
   if (dividend.is_zero()) return zero(negative);
   constexpr int quotient_shift = 104;  // 2^23 << 104 < 2^128; the quotient keeps > 64 bits
   const Wide numerator = Wide{dividend.significand >> single_shift} << quotient_shift;
-  const Wide quotient = numerator / denominator;
-  const bool inexact = numerator % denominator != 0;
+  const detail::Division quotient = detail::divide(numerator, denominator);
+  const bool inexact = quotient.remainder != 0;
   const std::int64_t exponent =
       std::int64_t{dividend.exponent} - divisor.exponent - quotient_shift;
-  return round_to_extended(negative, quotient, exponent, inexact);
+  return round_to_extended(negative, quotient.quotient, exponent, inexact);
 }
 
 std::optional<Single> round_to_single(const Extended& value) {

@@ -95,7 +95,6 @@ class LineEditor {
   std::optional<Text> step();
 
   const EntryLine& line() const { return line_; }
-  std::size_t pending() const { return pending_.size(); }
 
  private:
   bool pending_due();

@@ -14,59 +14,74 @@
 // integer Q = floor(2 x m x 2^e x 10^s) is formed exactly. Q >> 1 is the integer part and
 // the last bit of Q says whether the discarded fraction is one half or more, which is all
 // that rounding half up needs. 10^s is split into 5^s x 2^s, so a table of powers of five
-// and shifts suffice: a 24 x 128-bit product for small magnitudes, one 128-bit division for
-// magnitudes of 10^7 and more.
+// and shifts suffice: a 24 x 128-bit product for small magnitudes, one or two divisions of a
+// 128-bit integer by a 64-bit power of five for magnitudes of 10^7 and more.
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
 
 #include "console/console.h"
+#include "console/wide.h"
 
 namespace plaxen {
 namespace {
 
-__extension__ using Wide = unsigned __int128;  // __extension__: a GNU type under -Wpedantic
+using detail::Uint128;
 
 constexpr int significant_digits = 7;
 constexpr std::uint64_t ten_to_the_digits = 10'000'000;
 // The largest scale is 51 (the smallest subnormal, 1.4E-45); the largest 1/scale is 10^32.
 constexpr int largest_scale = 51;
+// 5^27 is the largest power of five below 2^64, the widest divisor of one division.
+constexpr int largest_narrow_five = 27;
 
-constexpr std::array<Wide, largest_scale + 1> powers_of_five = [] {
-  std::array<Wide, largest_scale + 1> powers{};
-  Wide power = 1;
-  for (Wide& entry : powers) {
+constexpr std::array<Uint128, largest_scale + 1> powers_of_five = [] {
+  std::array<Uint128, largest_scale + 1> powers{};
+  Uint128 power = 1;
+  for (Uint128& entry : powers) {
     entry = power;
-    power *= 5;
+    power = power * 5;
   }
   return powers;
 }();
 
 // floor(m x five / 2^shift) for m < 2^24, five < 2^128 and 1 <= shift, when the quotient
 // is below 2^64. The product has up to 152 bits: it is kept as its low 64 bits and the rest.
-std::uint64_t shifted_product(std::uint32_t m, Wide five, int shift) {
-  const Wide low = Wide{m} * static_cast<std::uint64_t>(five);
-  const Wide high = Wide{m} * static_cast<std::uint64_t>(five >> 64) + (low >> 64);
-  if (shift >= 64) return static_cast<std::uint64_t>(high >> (shift - 64));
-  return static_cast<std::uint64_t>(high << (64 - shift)) |
-         (static_cast<std::uint64_t>(low) >> shift);
+std::uint64_t shifted_product(std::uint32_t m, Uint128 five, int shift) {
+  const Uint128 low = detail::multiply_wide(m, five.low);
+  const Uint128 high = detail::multiply_wide(m, five.high) + (low >> 64);
+  if (shift >= 64) return (high >> (shift - 64)).low;
+  return (high << (64 - shift)).low | (low.low >> shift);
+}
+
+// floor(numerator / 5^t): one division for 5^t below 2^64, two beyond;
+// floor(floor(a / b) / c) = floor(a / (b x c)).
+Uint128 divided_by_five_power(Uint128 numerator, int t) {
+  const int first = t < largest_narrow_five ? t : largest_narrow_five;
+  Uint128 quotient = detail::divide(numerator, powers_of_five[static_cast<std::size_t>(first)].low)
+                         .quotient;
+  if (t > first) {
+    quotient =
+        detail::divide(quotient, powers_of_five[static_cast<std::size_t>(t - first)].low).quotient;
+  }
+  return quotient;
 }
 
 // floor(2 x m x 2^e x 10^scale), for the scales that leave at most 8 integer digits.
 std::uint64_t doubled_scaled(std::uint32_t m, int e, int scale) {
   if (scale >= 0) {
-    const Wide five = powers_of_five[static_cast<std::size_t>(scale)];
+    const Uint128 five = powers_of_five[static_cast<std::size_t>(scale)];
     const int shift = e + scale + 1;
-    if (shift >= 0) return static_cast<std::uint64_t>((Wide{m} * five) << shift);
+    if (shift >= 0) return ((five * m) << shift).low;
     return shifted_product(m, five, -shift);
   }
   // Division by 10^t = 5^t x 2^t. A negative shift happens only for t <= 3, where 5^t and
-  // the quotient are small; floor(floor(a / b) / c) = floor(a / (b x c)).
-  const Wide five = powers_of_five[static_cast<std::size_t>(-scale)];
+  // the quotient are small.
+  const int t = -scale;
   const int shift = e + 1 + scale;
-  if (shift >= 0) return static_cast<std::uint64_t>((Wide{m} << shift) / five);
-  return (m / static_cast<std::uint64_t>(five)) >> -shift;
+  if (shift >= 0) return divided_by_five_power(Uint128{m} << shift, t).low;
+  return (m / powers_of_five[static_cast<std::size_t>(t)].low) >> -shift;
 }
 
 // The magnitude m x 2^e (m > 0) rounded half up to 7 significant digits: digits in

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/screen.h"
 
 namespace plaxen {
 
@@ -37,9 +37,10 @@ class Renderer {
   void resize(TerminalSize size);
   void invalidate();
   TerminalSize size() const { return size_; }
-  // The last frame of a run: the screen as it stands, then the cursor shown at the screen
-  // cursor in the terminal's default shape, attributes reset, autowrap on, scroll region
-  // reset. The terminal keeps the contents; nothing is cleared.
+  // The last frame of a run: the screen as it stands, then the cursor shown in the
+  // terminal's default shape on a row of its own for the shell (see leave_for_shell),
+  // attributes reset, autowrap on, scroll region reset. The terminal keeps the contents;
+  // nothing is cleared.
   std::string finish(const TextScreen& screen);
 
  private:
@@ -61,6 +62,8 @@ class Renderer {
   Look& front(int row, int column);
   Look front(int row, int column) const;
   Position cursor_target(const TextScreen& screen) const;
+  bool row_blank(int row) const;
+  void leave_for_shell(const TextScreen& screen);
 
   void prepare(const TextScreen& screen);
   void clear(const TextScreen& screen);
@@ -89,7 +92,7 @@ class Renderer {
   bool utf8_;
   bool background_color_erase_;
   TerminalSize size_;
-  std::array<Look, std::size_t{TextScreen::rows} * TextScreen::columns> front_{};
+  std::array<Look, std::size_t{screen_rows} * screen_columns> front_{};
   Position cursor_;               // where the terminal's cursor stands
   std::optional<Attribute> pen_;  // the terminal's colours and blink, when known
   std::optional<bool> cursor_shown_;

@@ -13,6 +13,7 @@
 #include "plaxen_run.h"
 #include "redirected_output.h"
 #include "redirected_run.h"
+#include "temporary_path.h"
 
 namespace e2e {
 namespace {
@@ -92,6 +93,9 @@ const WholeRunCase whole_runs[] = {
     // The end of the input: error 62 after what was written so far; the typed rest of
     // an unfinished line is not written.
     {"end_at_the_first_entry", "", title + "a ? " + report("Input past end of file")},
+    // A closed standard input is an input that has ended, not one to wait for.
+    {"closed_input", "", title + "a ? " + report("Input past end of file"),
+     {Input::closed, Output::pipe}},
     {"end_at_the_third_entry", "1\r\n2\r\n",
      title + "a ? 1\r\nb ? 2\r\nc ? " + report("Input past end of file")},
     {"end_at_the_sixth_entry", five_lines, first_five + report("Input past end of file")},
@@ -121,13 +125,14 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WholeRun, testing::ValuesIn(whole_runs),
                            return std::string(param_info.param.name);
                          });
 
-// A standard output that nobody reads: every write fails, and the run still ends as
-// usual, with status 0 rather than by SIGPIPE.
-TEST(RedirectedRun, ClosedPipeForStandardOutputStillEndsWithStatus0) {
-  const RedirectedResult result =
-      run_with_input(standard_lines_lf, {Input::pipe, Output::closed_pipe});
-  EXPECT_EQ(result.status, exited);
-  EXPECT_EQ(result.errors, "");
+// A standard output that nobody reads, or none at all: every write fails, and the run
+// still ends as usual, with status 0 rather than by SIGPIPE.
+TEST(RedirectedRun, StandardOutputThatTakesNoWriteStillEndsWithStatus0) {
+  for (Output output : {Output::closed_pipe, Output::closed}) {
+    const RedirectedResult result = run_with_input(standard_lines_lf, {Input::pipe, output});
+    EXPECT_EQ(result.status, exited) << (output == Output::closed ? "closed" : "closed pipe");
+    EXPECT_EQ(result.errors, "");
+  }
 }
 
 // No byte after the last one a run uses is taken from its input: `{ plaxen; plaxen; }`
@@ -173,37 +178,6 @@ TEST(RedirectedRun, BreakLeavesTheBytesAfterIt) {
 }
 
 // --- On a terminal -----------------------------------------------------------------------
-
-// A file or a named pipe for one test, removed at its end.
-class TemporaryPath {
- public:
-  TemporaryPath() {
-    char name[] = "/tmp/plaxen-e2e-XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    path_ = name;
-  }
-  ~TemporaryPath() { ::unlink(path_.c_str()); }
-  TemporaryPath(const TemporaryPath&) = delete;
-  TemporaryPath& operator=(const TemporaryPath&) = delete;
-  const std::string& path() const { return path_; }
-  void write(std::string_view bytes) const {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-  }
-  // Makes the path a named pipe, opened here for reading and writing so that neither
-  // end waits for the other; the program reads from it until the test writes.
-  int make_fifo() {
-    ::unlink(path_.c_str());
-    if (::mkfifo(path_.c_str(), 0600) != 0) return -1;
-    return ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-  }
-
- private:
-  std::string path_;
-};
 
 LaunchOptions with_streams(const std::string& input, const std::string& output) {
   LaunchOptions options;
@@ -273,6 +247,9 @@ TEST(RedirectedOnTerminal, OutputToAFileLeavesTheEchoOnTheTerminal) {
     rows.push_back({row, lines[static_cast<std::size_t>(row - 1)], row <= 3 ? 11 : 9});
   }
   EXPECT_TRUE(shows_rows(run.screen(), rows));
+  // The march left the screen's cursor inside row 15: the shell starts below it.
+  EXPECT_EQ(run.screen().cursor_row(), 16);
+  EXPECT_EQ(run.screen().cursor_column(), 1);
   EXPECT_TRUE(terminal_given_back(run));
   std::string written;
   const int fd = ::open(output.path().c_str(), O_RDONLY);

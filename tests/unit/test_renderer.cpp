@@ -33,13 +33,13 @@ void put(TextScreen& screen, int row, int column, std::string_view codes, Attrib
 // The console's scroll of the print window, `lines` times.
 void scroll_window(TextScreen& screen, int lines, Attribute attribute = 7) {
   for (int i = 0; i < lines; ++i) {
-    for (int row = 1; row < TextScreen::window_rows; ++row) {
-      for (int column = 1; column <= TextScreen::columns; ++column) {
+    for (int row = 1; row < window_bottom; ++row) {
+      for (int column = 1; column <= screen_columns; ++column) {
         screen.at(row, column) = screen.at(row + 1, column);
       }
     }
-    for (int column = 1; column <= TextScreen::columns; ++column) {
-      screen.at(TextScreen::window_rows, column) = {32, attribute};
+    for (int column = 1; column <= screen_columns; ++column) {
+      screen.at(window_bottom, column) = {32, attribute};
     }
   }
 }
@@ -47,7 +47,7 @@ void scroll_window(TextScreen& screen, int lines, Attribute attribute = 7) {
 // Rows of distinct text, so that a scroll is recognisable.
 TextScreen numbered_rows() {
   TextScreen screen = printing_screen();
-  for (int row = 1; row <= TextScreen::rows; ++row) {
+  for (int row = 1; row <= screen_rows; ++row) {
     put(screen, row, 1, "row " + std::to_string(row) + " of the screen, some text to fill it");
   }
   return screen;
@@ -314,11 +314,14 @@ TEST(Renderer, FinishShowsTheCursorAndRestoresTheModes) {
   screen.cursor_column = 1;
   put(screen, 15, 24, "bye", 0x84);
   EXPECT_EQ(renderer.frame(screen), "\033[?25l\033[15;24H\033[5;31mbye");
-  // Scroll region reset (the cursor goes home), SGR 0, autowrap on, the cursor to its
-  // place, the default shape, shown.
-  EXPECT_EQ(renderer.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[0 q\033[?25h");
+  // Scroll region reset (the cursor goes home), SGR 0, autowrap on, the cursor to a row
+  // of its own for the shell, the default shape, shown. No row at or below the cursor's
+  // is blank: a line feed at the bottom scrolls the terminal up for one.
+  EXPECT_EQ(renderer.finish(screen), "\033[r\033[0m\033[?7h\033[25H\n\033[0 q\033[?25h");
 
-  // Never shaped: no DECSCUSR at the end.
+  // Never shaped: no DECSCUSR at the end. The cursor's row is blank and it stands at
+  // column 1: the shell starts there.
+  put(screen, 16, 1, std::string(screen_columns, ' '));
   Renderer plain = shown(screen);
   EXPECT_EQ(plain.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[?25h");
 }

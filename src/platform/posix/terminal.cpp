@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/full_write.h"
 #include "platform/posix/terminal_modes.h"
 #include "platform/posix/terminal_signals.h"
 
@@ -54,23 +55,18 @@ void sleep_until(const timespec& deadline) {
   }
 }
 
-// One write for the whole of `bytes`, repeated only for what a partial write left. A
-// failed write is ignored.
-void send(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+// A frame, the bell or redirected output: a failed write is ignored.
+void send(int fd, std::string_view bytes) { static_cast<void>(write_fully(fd, bytes)); }
 
-// A descriptor of its own for writing to the terminal `fd` reads from, above the three
-// standard ones (so that it never stands in for a closed standard output); -1 if none.
-int open_terminal_of(int fd) {
+// A descriptor of its own for writing to the terminal `fd` refers to, with `flags` added,
+// above the three standard ones (so that it never stands in for a closed standard
+// output); -1 if none. An open file description of its own: O_NONBLOCK set on it touches
+// no descriptor the program shares with others.
+int open_terminal_of(int fd, int flags = 0) {
+  if (fd < 0) return -1;
   std::array<char, 256> name{};
   if (::ttyname_r(fd, name.data(), name.size()) != 0) return -1;
-  const int opened = ::open(name.data(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int opened = ::open(name.data(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
   if (opened < 0 || opened > STDERR_FILENO) return opened;
   const int moved = ::fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   ::close(opened);
@@ -95,6 +91,18 @@ timespec after_milliseconds(int milliseconds) {
 }
 
 }  // namespace
+
+void hold_closed_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: `fd` itself, since the ones below it are open by now.
+    const int placeholder = ::open("/dev/null", O_RDONLY);
+    if (placeholder >= 0 && placeholder != fd) {
+      ::dup2(placeholder, fd);
+      ::close(placeholder);
+    }
+  }
+}
 
 TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     : streams_(streams),
@@ -121,8 +129,11 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     modes_changed_ = ::tcsetattr(modes_fd_, TCSADRAIN, &run_modes) == 0;
   }
   if (streams_.handle_signals) {
-    terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1, display_fd_,
-                                      found_modes_, run_modes);
+    // The handlers write without waiting long, on a descriptor of their own if there is one.
+    restore_fd_ = open_terminal_of(display_fd_, O_NONBLOCK);
+    terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1,
+                                      restore_fd_ >= 0 ? restore_fd_ : display_fd_, found_modes_,
+                                      run_modes);
     if (redirected_input_ && redirected_input_->reads_ahead()) {
       terminal_signals::attach_input(streams_.input_fd, redirected_input_->used_position());
     }
@@ -136,6 +147,7 @@ TerminalPlatform::~TerminalPlatform() {
   give_back_input();
   if (streams_.handle_signals) terminal_signals::uninstall();
   if (display_opened_) ::close(display_fd_);
+  if (restore_fd_ >= 0) ::close(restore_fd_);
 }
 
 void TerminalPlatform::give_back_terminal() {

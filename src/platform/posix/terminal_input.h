@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/platform.h"
+#include "console/screen.h"
 
 namespace plaxen {
 

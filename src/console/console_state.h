@@ -19,9 +19,6 @@ struct Console {
   bool output_redirected = false;
   unsigned output_column = 1;  // 1-based column of the redirected standard output
   bool key_line_on = false;    // the function-key line on row 25 (Ctrl-T)
-  // Redirected input: the last byte read was 13, so a 10 right after it belongs to that
-  // line end and is skipped, even when it is read by the next line's editor.
-  bool input_after_return = false;
 };
 
 }  // namespace plaxen

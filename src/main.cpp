@@ -12,12 +12,7 @@ int main(int argc, char* argv[]) {
   using Action = plaxen::CommandLineChoice::Action;
   const plaxen::CommandLineChoice choice =
       plaxen::choose_action({argv, static_cast<std::size_t>(argc)});
-  if (choice.action != Action::run) {
-    // A failed write has no one left to tell; the status stays the one chosen.
-    static_cast<void>(
-        std::fputs(choice.text.c_str(), choice.action == Action::print ? stdout : stderr));
-    return choice.exit_status;
-  }
+  if (choice.action != Action::run) return plaxen::deliver_choice(choice, stdout, stderr);
   plaxen::TerminalPlatform platform;
   plaxen::StartedConsole started(platform);
   plaxen::Console& console = started.console();

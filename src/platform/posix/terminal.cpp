@@ -134,9 +134,6 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1,
                                       restore_fd_ >= 0 ? restore_fd_ : display_fd_, found_modes_,
                                       run_modes);
-    if (redirected_input_ && redirected_input_->reads_ahead()) {
-      terminal_signals::attach_input(streams_.input_fd, redirected_input_->used_position());
-    }
   }
 }
 
@@ -158,7 +155,6 @@ void TerminalPlatform::give_back_terminal() {
 }
 
 void TerminalPlatform::give_back_input() {
-  if (streams_.handle_signals) terminal_signals::detach_input();
   if (redirected_input_) redirected_input_->give_back();
 }
 
@@ -215,13 +211,7 @@ void TerminalPlatform::read_input() {
 }
 
 std::optional<Key> TerminalPlatform::ready_key() {
-  if (redirected_input_) {
-    std::optional<Key> key = redirected_input_->next_key();
-    if (key && streams_.handle_signals && redirected_input_->reads_ahead()) {
-      terminal_signals::note_input_position(redirected_input_->used_position());
-    }
-    return key;
-  }
+  if (redirected_input_) return redirected_input_->next_key();
   if (std::optional<Key> key = decoder_.next_key()) return key;
   if (!input_ended_) return std::nullopt;
   if (std::optional<Key> key = decoder_.expire()) return key;

@@ -66,7 +66,9 @@ int stream(int slave, const char* file, int flags) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  dup2(stream(slave, options.standard_input.c_str(), O_RDONLY), STDIN_FILENO);
+  dup2(options.input_descriptor >= 0 ? options.input_descriptor
+                                     : stream(slave, options.standard_input.c_str(), O_RDONLY),
+       STDIN_FILENO);
   dup2(stream(slave, options.standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC),
        STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);

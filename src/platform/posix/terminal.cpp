@@ -44,10 +44,10 @@ bool locale_is_utf8() {
   return utf8;
 }
 
-// Whether the terminal blanks the cells it scrolls in with the current background colour.
-// GNU screen (which sets STY) does not unless told to; a tmux inside it (TMUX) does.
-bool erases_in_background_colour() {
-  return std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
+bool environment_erases_in_background_colour() {
+  const char* term = std::getenv("TERM");
+  return erases_in_background_colour(term == nullptr ? "" : term, std::getenv("STY") != nullptr,
+                                     std::getenv("TMUX") != nullptr);
 }
 
 void sleep_until(const timespec& deadline) {
@@ -119,7 +119,7 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
                                                                      : -1),
       found_modes_(modes_of(modes_fd_)),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
-      renderer_(locale_is_utf8(), size_of(display_fd_), erases_in_background_colour()) {
+      renderer_(locale_is_utf8(), size_of(display_fd_), environment_erases_in_background_colour()) {
   if (!input_terminal_) redirected_input_.emplace(streams_.input_fd);
   if (streams_.handle_signals) terminal_signals::install();
   const termios run_modes =
@@ -162,8 +162,11 @@ bool TerminalPlatform::take_display_events() {
   const bool resized = terminal_signals::take_resize();
   const bool resumed = terminal_signals::take_resume();
   if (!resized && !resumed) return false;
+  const TerminalSize size = size_of(display_fd_);
+  // A SIGWINCH that leaves the size as it was changes nothing on the terminal.
+  if (!resumed && size == renderer_.size()) return false;
   // While stopped the terminal may have changed its size and lost its contents.
-  renderer_.resize(size_of(display_fd_));
+  renderer_.resize(size);
   return true;
 }
 

@@ -200,6 +200,16 @@ PtySession::~PtySession() {
   }
 }
 
+void PtySession::resize(int rows, int columns) {
+  emulator_.resize(rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) < 0) {
+    throw std::runtime_error(std::string("TIOCSWINSZ: ") + std::strerror(errno));
+  }
+}
+
 void PtySession::send(std::string_view keys) {
   while (!keys.empty()) {
     const ssize_t n = write(master_, keys.data(), keys.size());

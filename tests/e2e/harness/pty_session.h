@@ -65,6 +65,9 @@ class PtySession {
   // Writes key bytes to the terminal, as typed.
   void send(std::string_view keys);
   void signal(int signal_number);
+  // The terminal's new size: the emulator takes it, then the kernel tells the job
+  // (SIGWINCH), as when a terminal window is resized.
+  void resize(int rows, int columns);
   // Stops the terminal's output as Ctrl-S does (a terminal that reads nothing: the job's
   // writes wait), or lets it go on again.
   void stop_output(bool stopped);

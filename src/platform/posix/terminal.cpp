@@ -45,10 +45,10 @@ bool locale_is_utf8() {
   return utf8;
 }
 
-// Whether the terminal blanks the cells it scrolls in with the current background colour.
-// GNU screen (which sets STY) does not unless told to; a tmux inside it (TMUX) does.
-bool erases_in_background_colour() {
-  return std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
+bool environment_erases_in_background_colour() {
+  const char* term = std::getenv("TERM");
+  return erases_in_background_colour(term == nullptr ? "" : term, std::getenv("STY") != nullptr,
+                                     std::getenv("TMUX") != nullptr);
 }
 
 void sleep_until(const timespec& deadline) {
@@ -127,7 +127,7 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
                                                                      : -1),
       found_modes_(modes_of(modes_fd_)),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
-      renderer_(locale_is_utf8(), size_of(display_fd_), erases_in_background_colour()) {
+      renderer_(locale_is_utf8(), size_of(display_fd_), environment_erases_in_background_colour()) {
   if (!input_terminal_) redirected_input_.emplace(streams_.input_fd);
   if (streams_.handle_signals) terminal_signals::install();
   const termios run_modes =
@@ -144,9 +144,6 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1,
                                       restore_fd_ >= 0 ? restore_fd_ : display_fd_, found_modes_,
                                       run_modes);
-    if (redirected_input_ && redirected_input_->reads_ahead()) {
-      terminal_signals::attach_input(streams_.input_fd, redirected_input_->used_position());
-    }
   }
 }
 
@@ -168,7 +165,6 @@ void TerminalPlatform::give_back_terminal() {
 }
 
 void TerminalPlatform::give_back_input() {
-  if (streams_.handle_signals) terminal_signals::detach_input();
   if (redirected_input_) redirected_input_->give_back();
 }
 
@@ -176,8 +172,11 @@ bool TerminalPlatform::take_display_events() {
   const bool resized = terminal_signals::take_resize();
   const bool resumed = terminal_signals::take_resume();
   if (!resized && !resumed) return false;
+  const TerminalSize size = size_of(display_fd_);
+  // A SIGWINCH that leaves the size as it was changes nothing on the terminal.
+  if (!resumed && size == renderer_.size()) return false;
   // While stopped the terminal may have changed its size and lost its contents.
-  renderer_.resize(size_of(display_fd_));
+  renderer_.resize(size);
   return true;
 }
 
@@ -228,13 +227,7 @@ void TerminalPlatform::read_input() {
 }
 
 std::optional<Key> TerminalPlatform::ready_key() {
-  if (redirected_input_) {
-    std::optional<Key> key = redirected_input_->next_key();
-    if (key && streams_.handle_signals && redirected_input_->reads_ahead()) {
-      terminal_signals::note_input_position(redirected_input_->used_position());
-    }
-    return key;
-  }
+  if (redirected_input_) return redirected_input_->next_key();
   if (std::optional<Key> key = decoder_.next_key()) return key;
   if (!input_ended_) return std::nullopt;
   if (std::optional<Key> key = decoder_.expire()) return key;

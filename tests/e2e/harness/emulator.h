@@ -52,6 +52,8 @@ class Emulator {
   // Blanks the display and homes the cursor, as another program writing to the terminal
   // would leave it; the modes are kept.
   void overwrite_display();
+  // The terminal takes a new size, keeping what fits.
+  void resize(int rows, int columns);
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -59,10 +59,10 @@ TEST(Renderer, FirstFrameSetsUpTheTerminal) {
   put(screen, 1, 1, "Hello", 10);
   Renderer renderer(true, {});
   const std::string bytes = renderer.frame(screen);
-  // The terminal cleared, autowrap off, the print window as the scroll region, the cursor
-  // hidden, then row 1 in light green on black (SGR 0 first).
-  const std::string_view setup =
-      "\033[0m\033[2J\033[?7l\033[1;24r\033[?25l\033[0;92;40mHello";
+  // The pen set to light green on black (SGR 0 first) and the terminal erased in it,
+  // autowrap off, the print window as the scroll region, the cursor hidden, then only the
+  // characters of row 1.
+  const std::string_view setup = "\033[0;92;40m\033[2J\033[?7l\033[1;24r\033[?25lHello";
   EXPECT_EQ(bytes.substr(0, setup.size()), setup);
   EXPECT_EQ(renderer.frame(screen), "");
 }
@@ -76,7 +76,7 @@ TEST(Renderer, PenChangesOnlyWhatDiffers) {
   // Blanks show only their background: no SGR for a space in another foreground.
   put(screen, 1, 4, " ", 0x8A);
   put(screen, 1, 5, "D", 0x0C);
-  EXPECT_EQ(renderer.frame(screen), "\033[H\033[5;31mA\033[25mB\033[91mC D");
+  EXPECT_EQ(renderer.frame(screen), "\033[5;31mA\033[25mB\033[91mC D");
 }
 
 TEST(Renderer, NothingChangedSendsNothing) {
@@ -96,6 +96,7 @@ TEST(Renderer, NothingChangedSendsNothing) {
 TEST(Renderer, ShortestCursorMoves) {
   TextScreen screen = printing_screen();
   put(screen, 5, 1, "0123456789");
+  put(screen, 25, 80, "z");
   Renderer renderer = shown(screen);
   // From the end of row 25 to column 1 of row 5.
   put(screen, 5, 1, "a");
@@ -144,8 +145,8 @@ TEST(Renderer, CellsNeverSendControlBytes) {
     screen.at(1 + code / 64, 1 + code % 64) = {static_cast<std::uint8_t>(code), 7};
   }
   for (const bool utf8 : {true, false}) {
-    // The first frame writes every cell in order: its text is the cells' glyphs, blanks
-    // as spaces.
+    // Without back colour erase the first frame writes every cell in order: its text is
+    // the cells' glyphs, blanks as spaces. With it only the characters are written.
     std::string expected;
     for (const Cell& cell : screen.cells) {
       if (cp437::is_blank(cell.code)) {
@@ -156,12 +157,14 @@ TEST(Renderer, CellsNeverSendControlBytes) {
         expected += cp437::ascii(cell.code);
       }
     }
-    Renderer renderer(utf8, {});
+    Renderer renderer(utf8, {}, false);
     const std::string text = cell_text(renderer.frame(screen));
     EXPECT_EQ(text, expected) << (utf8 ? "UTF-8" : "ASCII");
-    for (const char byte : text) {
-      const auto value = static_cast<unsigned char>(byte);
-      EXPECT_TRUE(value >= 0x20 && value != 0x7F && (utf8 || value < 0x7F)) << int{value};
+    for (const std::string& written : {text, cell_text(Renderer(utf8, {}).frame(screen))}) {
+      for (const char byte : written) {
+        const auto value = static_cast<unsigned char>(byte);
+        EXPECT_TRUE(value >= 0x20 && value != 0x7F && (utf8 || value < 0x7F)) << int{value};
+      }
     }
   }
 }
@@ -427,13 +430,44 @@ TEST(RendererReplayed, SmallerTerminalClipsWithoutWrapping) {
 }
 
 TEST(RendererReplayed, LargerTerminalShowsTheScreenTopLeft) {
-  TextScreen screen = numbered_rows();
-  Replay replay({40, 120});
-  replay.terminal.feed("\033[30;100Hbeyond");
+  // Taller, wider, both: the screen's cells are erased in black, the rest of the terminal
+  // blank in its own colours, so that nothing of the earlier contents stays beside it.
+  for (const TerminalSize size : {TerminalSize{40, 80}, TerminalSize{25, 120},
+                                  TerminalSize{40, 120}}) {
+    const std::string context = std::to_string(size.rows) + "x" + std::to_string(size.columns);
+    TextScreen screen = numbered_rows();
+    Replay replay(size);
+    for (int row = 1; row <= size.rows; ++row) {
+      replay.terminal.feed("\033[" + std::to_string(row) + "H\033[44m" +
+                           std::string(size.columns, 'j'));
+    }
+    const std::string bytes = replay.frame(screen);
+    expect_shows(replay, screen, context);
+    for (int row = 1; row <= size.rows; ++row) {
+      for (int column = row <= 25 ? 81 : 1; column <= size.columns; ++column) {
+        const e2e::CellView shown = replay.terminal.cell(row, column);
+        ASSERT_TRUE(shown.text == " " && shown.background == -1)
+            << context << " cell " << row << "," << column;
+      }
+    }
+    // The erase outside the screen costs at most a few bytes a row.
+    EXPECT_LE(bytes.size(), Renderer(true, {}).frame(screen).size() + 25 * 7) << context;
+  }
+}
+
+// Rows of numbered lines, whose scroll changes one digit on every row: scrolling and
+// writing the new line takes fewer bytes than rewriting 24 scattered digits.
+TEST(RendererReplayed, ScrollOrRewriteByBytes) {
+  TextScreen screen = printing_screen();
+  const auto line = [](int number) { return "line " + std::to_string(number % 10) + " of the output"; };
+  for (int row = 1; row <= 24; ++row) put(screen, row, 1, line(row));
+  Replay replay;
   replay.frame(screen);
+  scroll_window(screen, 1);
+  put(screen, 24, 1, line(25));
+  const std::string bytes = replay.frame(screen);
   expect_shows(replay, screen);
-  // Outside: blank, so that nothing of the earlier contents stays beside the screen.
-  EXPECT_EQ(replay.terminal.row_text(30), "");
+  EXPECT_LE(bytes.size(), 30u) << testing::PrintToString(bytes);
 }
 
 TEST(RendererReplayed, InvalidateAndResizeRepaintEverything) {

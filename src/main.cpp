@@ -7,19 +7,15 @@
 #include "platform/posix/terminal.h"
 
 int main(int argc, char* argv[]) {
+  plaxen::hold_closed_standard_descriptors();
   // --help, --version and a bad argument end here, before the terminal is touched.
   using Action = plaxen::CommandLineChoice::Action;
   const plaxen::CommandLineChoice choice =
       plaxen::choose_action({argv, static_cast<std::size_t>(argc)});
-  if (choice.action != Action::run) {
-    // A failed write has no one left to tell; the status stays the one chosen.
-    static_cast<void>(
-        std::fputs(choice.text.c_str(), choice.action == Action::print ? stdout : stderr));
-    return choice.exit_status;
-  }
+  if (choice.action != Action::run) return plaxen::deliver_choice(choice, stdout, stderr);
   plaxen::TerminalPlatform platform;
-  plaxen::Console console(platform);
-  plaxen::start_console(console);
+  plaxen::StartedConsole started(platform);
+  plaxen::Console& console = started.console();
   try {
     plaxen::run_equation_dialogue(console);
     plaxen::run_farewell_march(console);

@@ -1,12 +1,20 @@
 #include "options.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace plaxen {
 namespace {
 
-// PLAXEN_VERSION comes from the project version in CMakeLists.txt.
-constexpr std::string_view version_text = "plaxen " PLAXEN_VERSION "\n";
+// PLAXEN_VERSION comes from the project version in CMakeLists.txt. The lines after the
+// version name the copyright holder and the licence, as GNU programs do.
+constexpr std::string_view version_text =
+    "plaxen " PLAXEN_VERSION "\n"
+    "Copyright (C) 2026 the plaxen authors.\n"
+    "License MIT: the MIT License <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 constexpr std::string_view help_text = R"(Usage: plaxen
        plaxen --help | --version
@@ -50,7 +58,8 @@ Redirected use:
     plaxen < six-lines.txt > result.txt
 
 Exit status: 0 for every end of a run (a result, no solution, an overflow,
-Ctrl-C, the end of the input); 2 for a bad argument.
+Ctrl-C, the end of the input); 1 when this help or the version cannot be
+written; 2 for a bad argument.
 
 Options:
   --help     show this help and end
@@ -92,6 +101,18 @@ CommandLineChoice choose_action(std::span<const char* const> arguments) {
     return {CommandLineChoice::Action::print, std::string(version_text), 0};
   }
   return refusal(first);
+}
+
+int deliver_choice(const CommandLineChoice& choice, std::FILE* output, std::FILE* errors) {
+  const bool printing = choice.action == CommandLineChoice::Action::print;
+  std::FILE* stream = printing ? output : errors;
+  errno = 0;
+  const bool written = std::fputs(choice.text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+  if (written || !printing) return choice.exit_status;
+  const int reason = errno;
+  static_cast<void>(std::fprintf(errors, "plaxen: write error%s%s\n", reason != 0 ? ": " : "",
+                                 reason != 0 ? std::strerror(reason) : ""));
+  return write_error_status;
 }
 
 }  // namespace plaxen

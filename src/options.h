@@ -1,8 +1,9 @@
 // The command line. A run takes no arguments; `--help` and `--version`, each on its own,
-// print a text and end; anything else is refused with a pointer to `--help`. Pure: the
-// caller writes the text and ends with the status.
+// print a text and end; anything else is refused with a pointer to `--help`. The choice
+// is pure; `deliver_choice` writes its text and gives the status to end with.
 #pragma once
 
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -20,8 +21,16 @@ struct CommandLineChoice {
 };
 
 inline constexpr int bad_usage_status = 2;
+// A text of `print` that could not be written: the user did not get what was asked for.
+inline constexpr int write_error_status = 1;
 
 // `arguments` is the whole argv, the program name first (it is not looked at).
 CommandLineChoice choose_action(std::span<const char* const> arguments);
+
+// Writes the text of a `print` or `refuse` choice to `output` or `errors` and returns the
+// status to end with: the choice's own, except that a `print` text whose write or flush
+// fails (a full disk, a closed stream) gives one line "plaxen: write error: REASON" on
+// `errors` and `write_error_status`. A refusal that cannot be written keeps its status.
+int deliver_choice(const CommandLineChoice& choice, std::FILE* output, std::FILE* errors);
 
 }  // namespace plaxen

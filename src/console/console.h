@@ -3,62 +3,19 @@
 // the display, keyboard and streams are reached only through `Platform` (platform.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/extended.h"
 #include "console/platform.h"
+#include "console/screen.h"
 
 namespace plaxen {
 
-// IEEE 754 binary32, the type of every number the program stores, prints or reads.
-using Single = float;
-static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
-
 // A text of code page 437 character codes, one byte each.
 using Text = std::string;
-
-// One colour byte: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
-using Attribute = std::uint8_t;
-
-struct Cell {
-  std::uint8_t code = 32;
-  Attribute attribute = 7;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-// The shape of the cursor mark while the line editor waits for a key.
-enum class CursorShape : std::uint8_t { underline, half_block };
-
-// The screen model: what the display shows, the cursor and the current colours.
-struct TextScreen {
-  static constexpr std::uint8_t columns = 80;
-  static constexpr std::uint8_t rows = 25;
-  static constexpr std::uint8_t window_rows = rows - 1;  // the print window: rows 1 to 24
-
-  std::array<Cell, std::size_t{columns} * rows> cells{};
-  std::uint8_t cursor_row = 1;     // 1 to 25
-  std::uint8_t cursor_column = 1;  // 1 to 81; 81: column 80 has just been written
-  std::uint8_t foreground = 7;     // 0 to 31; 16 to 31 blink
-  std::uint8_t background = 0;
-  Attribute attribute = 7;
-  bool cursor_visible = true;
-  CursorShape cursor_shape = CursorShape::underline;
-  // Standard output is not the display: printed items go there as bytes.
-  bool output_redirected = false;
-  unsigned output_column = 1;  // 1-based column of the redirected standard output
-
-  Cell& at(int row, int column) { return cells[index(row, column)]; }
-  const Cell& at(int row, int column) const { return cells[index(row, column)]; }
-
- private:
-  static std::size_t index(int row, int column) {
-    return static_cast<std::size_t>(row - 1) * columns + static_cast<std::size_t>(column - 1);
-  }
-};
 
 // Run-time errors: a 16-bit code with its message.
 struct RunTimeError {
@@ -86,32 +43,31 @@ struct ErrorPlace {
 // and runs the end-of-run handling. Nothing else catches it.
 struct ProgramEnd {};
 
-// The one console state of a run.
-struct Console {
-  explicit Console(Platform& p) : platform(p) {}
-  Platform& platform;
-  TextScreen screen;
-  bool input_redirected = false;  // standard input is not the keyboard
-  bool key_line_on = false;       // the function-key line on row 25 (Ctrl-T)
-  // Redirected input: the last byte read was 13, so a 10 right after it belongs to that
-  // line end and is skipped, even when it is read by the next line's editor.
-  bool input_after_return = false;
+// The one console of a run. Its state is the console's own (console/console_state.h):
+// the solver and `main` hold it only by reference and reach it through the operations
+// below.
+struct Console;
+
+// Owns a console on `platform`, started (see start_console).
+class StartedConsole {
+ public:
+  explicit StartedConsole(Platform& platform);
+  ~StartedConsole();
+  StartedConsole(const StartedConsole&) = delete;
+  StartedConsole& operator=(const StartedConsole&) = delete;
+  StartedConsole(StartedConsole&&) = delete;
+  StartedConsole& operator=(StartedConsole&&) = delete;
+
+  Console& console() { return *console_; }
+
+ private:
+  std::unique_ptr<Console> console_;
 };
 
 enum class Ending { stay, line_end };
 
 // Start: flags from the platform, the arithmetic settings, the screen at row 1, column 1.
 void start_console(Console& console);
-
-// --- Shared writers ------------------------------------------------------------------
-// One character at the cursor, or one output control code (7, 9-13, 28-31).
-void put_char(Console& console, std::uint8_t code);
-// Cursor to column 1 of the next row; scrolls the print window from row 24.
-void next_line(Console& console);
-// Rows 2-24 move up one; row 24 becomes blank in the current attribute; row 25 stays.
-void scroll_window(Console& console);
-// Starts a new line when an item of `length` codes does not fit on the current row.
-void fit_item(Console& console, std::size_t length);
 
 // --- Printing --------------------------------------------------------------------------
 void clear_screen(Console& console);
@@ -120,9 +76,6 @@ void locate(Console& console, int row, int column);  // 1-25, 1-80, else error 5
 void print_text(Console& console, std::string_view text, Ending ending);
 void print_number(Console& console, Single value, Ending ending);
 Text char_string(Console& console, int code);  // 0-255, else error 5
-// Writes codes to the redirected standard output: one byte each, code 0 left out, codes 10
-// and 13 as the bytes 13 10; `output_column` follows.
-void write_redirected(Console& console, std::string_view codes);
 
 // --- Number format ---------------------------------------------------------------------
 // The printed form of a finite Single: a sign position, up to 7 significant digits in fixed

@@ -9,11 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace plaxen {
 
+// IEEE 754 binary32, the type of every number the program stores, prints or reads.
 using Single = float;
+static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
 
 // value = (-1)^negative x significand x 2^exponent. Non-zero values are normalised: bit 63
 // of the significand is set. Zero has significand 0 and keeps its sign.
@@ -32,11 +35,9 @@ struct ExtendedBits {
   std::uint64_t significand;
 };
 Extended from_bits(ExtendedBits bits);
-ExtendedBits to_bits(const Extended& value);
 
 // Exact conversions.
 Extended from_single(Single value);
-Extended from_double(double value);
 Extended from_integer(std::uint64_t value);
 
 // The exact product of two Singles (48 significant bits at most).

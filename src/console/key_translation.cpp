@@ -92,13 +92,13 @@ KeyAction translate_key(Key key) {
   return ordinary(key.code);
 }
 
-// Byte 0 stands for character 254, and 253 is a character here. A line ends at 13, or at
-// a 10 that does not follow a 13, so that files with either line end read alike.
-KeyAction translate_input_byte(Key key, bool after_return) {
+// Byte 0 stands for character 254, and 253 is a character here. A line ends at 13 or at
+// 10, so that files with either line end read alike (the 10 of a 13 10 never comes here).
+KeyAction translate_input_byte(Key key) {
   if (key.kind != Key::Kind::character) return translate_key(key);
   switch (key.code) {
     case 0: return ordinary(254);
-    case 10: return after_return ? ignored : editing(EditCode::enter);
+    case 10: return editing(EditCode::enter);
     case 253: return ordinary(253);
     case 254: return bell;
     default: return translate_key(key);

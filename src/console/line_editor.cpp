@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/console_state.h"
+#include "console/output.h"
 #include "console/places.h"
 
 namespace plaxen {
 namespace {
 
-constexpr int last_column = TextScreen::columns;
-constexpr int key_line_row = TextScreen::rows;
 constexpr std::size_t tab_width = 8;
 
 // --- The editing step --------------------------------------------------------------------
@@ -57,17 +57,9 @@ Edit move_cursor(EntryLine& line, std::size_t target) {
 
 // --- The screen --------------------------------------------------------------------------
 
-// One cell back: column - 1, and from column 1 to column 80 of the row above.
+// The cursor `cells` cells back, one step_back each.
 void move_back(TextScreen& screen, std::size_t cells) {
-  for (; cells > 0; --cells) {
-    if (screen.cursor_column > 1) {
-      const int column = std::min<int>(screen.cursor_column, last_column + 1);  // 81 is after 80
-      screen.cursor_column = static_cast<std::uint8_t>(column - 1);
-    } else if (screen.cursor_row > 1) {
-      --screen.cursor_row;
-      screen.cursor_column = last_column;
-    }
-  }
+  for (; cells > 0; --cells) step_back(screen);
 }
 
 void write_codes(Console& console, std::string_view codes) {
@@ -77,7 +69,7 @@ void write_codes(Console& console, std::string_view codes) {
 // The cursor is never left beyond column 80: right after column 80 it goes on to column 1
 // of the next row, where a blank is written (scrolling the window from its bottom row).
 void leave_column_81(Console& console) {
-  if (console.screen.cursor_column <= last_column) return;
+  if (console.screen.cursor_column <= screen_columns) return;
   put_char(console, ' ');
   move_back(console.screen, 1);
 }
@@ -110,7 +102,7 @@ void follow_cursor(Console& console, const EntryLine& line, std::size_t from) {
   }
   for (std::size_t index = from; index < to; ++index) {
     put_char(console, static_cast<std::uint8_t>(line.text[index]));
-    if (console.screen.cursor_column > last_column) {
+    if (console.screen.cursor_column > screen_columns) {
       const bool at_end = index + 1 == line.text.size();
       put_char(console, at_end ? ' ' : static_cast<std::uint8_t>(line.text[index + 1]));
       move_back(console.screen, 1);
@@ -130,9 +122,9 @@ void switch_key_line(Console& console) {
       row += field;
     }
   }
-  row.resize(last_column, ' ');
+  row.resize(screen_columns, ' ');
   TextScreen& screen = console.screen;
-  for (int column = 1; column <= last_column; ++column) {
+  for (int column = 1; column <= screen_columns; ++column) {
     const auto code = static_cast<std::uint8_t>(row[static_cast<std::size_t>(column - 1)]);
     screen.at(key_line_row, column) = Cell{code, screen.attribute};
   }
@@ -198,7 +190,7 @@ Edit apply_edit(EntryLine& line, EditCode code) {
 
 LineEditor::LineEditor(Console& console)
     : console_(console),
-      echo_(!(console.input_redirected && console.screen.output_redirected)),
+      echo_(console.output->shows_typing()),
       cursor_was_visible_(console.screen.cursor_visible) {}
 
 std::optional<Text> LineEditor::step() {
@@ -241,10 +233,7 @@ KeyAction LineEditor::next_key() {
   }
   const Key key = platform.read_key();
   screen.cursor_visible = false;
-  if (!console_.input_redirected) return translate_key(key);
-  const bool after_return = console_.input_after_return;
-  console_.input_after_return = key.kind == Key::Kind::character && key.code == 13;
-  return translate_input_byte(key, after_return);
+  return console_.input_redirected ? translate_input_byte(key) : translate_key(key);
 }
 
 void LineEditor::put_pending() {
@@ -289,7 +278,7 @@ Text LineEditor::enter() {
   show(apply_edit(line_, EditCode::enter));
   screen.cursor_row = row;
   screen.cursor_column = column;
-  if (screen.output_redirected) write_redirected(console_, line_.text);
+  console_.output->entered(line_.text);
   end_line();
   return line_.text;
 }

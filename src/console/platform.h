@@ -1,50 +1,55 @@
-// What the console needs of the machine: a display for the screen model, a keyboard,
-// the standard streams and a clock for pauses. The platform layer implements it for a
-// real terminal; the tests implement it in memory.
+// What the console needs of the machine: a display for the screen model, a keyboard, the
+// standard streams and a clock for pauses. Each system implements it once (the terminal
+// platform on POSIX systems, the console platform on Windows); the tests implement it in
+// memory. An implementation sees only the screen model (console/screen.h), never the
+// console's operations, and the console calls it from one thread.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
+#include "console/screen.h"
+
 namespace plaxen {
-
-struct TextScreen;
-
-// One key press: a character code 0-255, or an extended key given by its PC scan code.
-// With redirected standard input every byte is a character key, and the end of the input
-// is a key of its own.
-struct Key {
-  enum class Kind : std::uint8_t { character, extended, end_of_input };
-  Kind kind = Kind::character;
-  std::uint8_t code = 0;
-  friend bool operator==(const Key&, const Key&) = default;
-};
 
 class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Whether each standard stream is the interactive terminal; tested once at start.
+  // Whether each standard stream is the interactive display; asked once, at start. The
+  // console decides from the answers where its output goes: to the screen model, shown
+  // through `show`, or as bytes through `write_output`.
   virtual bool input_is_terminal() = 0;
   virtual bool output_is_terminal() = 0;
 
-  // Brings the display up to date with the screen model: one frame. Called before every
-  // wait for a key, before a pause and the bell, and at the end.
+  // Brings the display up to date with the screen model: one frame, its output gathered
+  // and written at once. The cursor is shown at the screen cursor (a column of 81 stands
+  // on column 80), in the screen's shape, only when the screen says it is visible. The
+  // console calls it before every wait for a key, before a pause and the bell. Where no
+  // display shows the screen it does nothing.
   virtual void show(const TextScreen& screen) = 0;
+  // The audible bell, or nothing where there is none.
   virtual void bell() = 0;
-  // A fixed delay so that a moving glyph can be seen; nothing where no display shows it.
+  // Waits a fixed time so that a moving glyph can be seen; returns at once where no
+  // display shows the screen.
   virtual void delay(int milliseconds) = 0;
 
-  // Waits for the next key.
+  // Waits for the next key. From the keyboard: a character code, or an extended key by
+  // its PC scan code; a break request (Ctrl-Break, or an interrupt signal while it waits)
+  // is the character 3. From a redirected standard input: every byte as a character key,
+  // then `end_of_input` for every further call. Never waits after `end_of_input`.
   virtual Key read_key() = 0;
+  // Whether `read_key` would return without waiting.
   virtual bool key_waiting() = 0;
+  // Drops the keys typed but not yet read; nothing for a redirected standard input.
   virtual void discard_typeahead() = 0;
 
-  // Bytes for a redirected standard output; a failed write is ignored.
+  // Bytes for a redirected standard output, written in full and unchanged (the console
+  // has already made its line ends); a failed write is ignored.
   virtual void write_output(std::string_view bytes) = 0;
 
-  // The end of the run: the last frame, with the cursor shown at the screen's cursor in
-  // the shape it had at start, and the terminal as it was found.
+  // The end of the run, on every way out: the last frame, with the cursor shown at the
+  // screen's cursor in the shape the display had at start, and the display, keyboard and
+  // streams given back as they were found. Called once; nothing is called after it.
   virtual void finish(const TextScreen& screen) = 0;
 };
 

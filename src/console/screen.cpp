@@ -2,28 +2,23 @@
 // advance, the scrolling of the print window, the fit rule and the printing operations.
 #include <algorithm>
 
-#include "console/console.h"
+#include "console/console_state.h"
+#include "console/output.h"
 #include "console/places.h"
 
 namespace plaxen {
 namespace {
 
-constexpr int last_column = TextScreen::columns;
-constexpr int window_bottom = TextScreen::window_rows;
-constexpr int last_row = TextScreen::rows;
-
 // Every screen operation hides the cursor mark: it is shown only while a line is typed.
 void begin_screen_operation(Console& console) { console.screen.cursor_visible = false; }
 
-void blank_row(TextScreen& screen, int row) {
-  for (int column = 1; column <= last_column; ++column) {
-    screen.at(row, column) = Cell{32, screen.attribute};
-  }
+void blank_row(TextScreen& screen, int row, Attribute attribute) {
+  for (int column = 1; column <= screen_columns; ++column) screen.at(row, column) = Cell{32, attribute};
 }
 
 void write_cell(Console& console, std::uint8_t code) {
   TextScreen& screen = console.screen;
-  if (screen.cursor_column > last_column) next_line(console);
+  if (screen.cursor_column > screen_columns) next_line(console);
   screen.at(screen.cursor_row, screen.cursor_column) = Cell{code, screen.attribute};
   ++screen.cursor_column;
 }
@@ -35,23 +30,13 @@ void tab(Console& console) {
 }
 
 void cursor_right(TextScreen& screen) {
-  if (screen.cursor_column < last_column) {
+  if (screen.cursor_column < screen_columns) {
     ++screen.cursor_column;
   } else if (screen.cursor_row < window_bottom) {
     ++screen.cursor_row;
     screen.cursor_column = 1;
   } else {
-    screen.cursor_column = last_column;
-  }
-}
-
-void cursor_left(TextScreen& screen) {
-  if (screen.cursor_column > 1) {
-    // Column 81 stands right after column 80: one step left is column 80.
-    screen.cursor_column = static_cast<std::uint8_t>(std::min<int>(screen.cursor_column, 81) - 1);
-  } else if (screen.cursor_row > 1 && screen.cursor_row < last_row) {
-    --screen.cursor_row;
-    screen.cursor_column = last_column;
+    screen.cursor_column = screen_columns;
   }
 }
 
@@ -60,18 +45,11 @@ void form_attribute(TextScreen& screen) {
                                             ((screen.background & 7) << 4));
 }
 
-// Places one item (a text, or a number's characters) with the fit rule and the ending,
-// on the screen or on the redirected standard output.
+// Places one item (a text, or a number's characters) with the fit rule and the ending.
 void print_item(Console& console, std::string_view codes, Ending ending) {
   fit_item(console, codes.size());
-  if (console.screen.output_redirected) {
-    write_redirected(console, codes);
-    if (ending == Ending::line_end) write_redirected(console, "\r");
-    return;
-  }
-  begin_screen_operation(console);
-  for (char code : codes) put_char(console, static_cast<std::uint8_t>(code));
-  if (ending == Ending::line_end) next_line(console);
+  console.output->write(codes);
+  if (ending == Ending::line_end) console.output->line_end();
 }
 
 }  // namespace
@@ -89,14 +67,14 @@ void put_char(Console& console, std::uint8_t code) {
       screen.cursor_column = 1;
       break;
     case 12:
-      for (int row = 1; row <= window_bottom; ++row) blank_row(screen, row);
+      for (int row = 1; row <= window_bottom; ++row) blank_row(screen, row, screen.attribute);
       screen.cursor_row = 1;
       screen.cursor_column = 1;
       break;
     case 28: cursor_right(screen); break;
-    case 29: cursor_left(screen); break;
+    case 29: step_back(screen); break;
     case 30:
-      if (screen.cursor_row > 1 && screen.cursor_row < last_row) --screen.cursor_row;
+      if (screen.cursor_row > 1 && screen.cursor_row < screen_rows) --screen.cursor_row;
       break;
     case 31:
       if (screen.cursor_row < window_bottom) ++screen.cursor_row;
@@ -108,7 +86,7 @@ void put_char(Console& console, std::uint8_t code) {
 void next_line(Console& console) {
   TextScreen& screen = console.screen;
   screen.cursor_column = 1;
-  if (screen.cursor_row == last_row) screen.cursor_row = window_bottom;
+  if (screen.cursor_row == screen_rows) screen.cursor_row = window_bottom;
   if (screen.cursor_row < window_bottom) {
     ++screen.cursor_row;
   } else {
@@ -117,51 +95,37 @@ void next_line(Console& console) {
 }
 
 void scroll_window(Console& console) {
-  TextScreen& screen = console.screen;
+  scroll_rows_up(console.screen, window_bottom, console.screen.attribute);
+}
+
+void scroll_rows_up(TextScreen& screen, int bottom, Attribute attribute) {
   auto& cells = screen.cells;
-  constexpr std::ptrdiff_t row_length = last_column;
-  std::copy(cells.begin() + row_length, cells.begin() + window_bottom * row_length, cells.begin());
-  blank_row(screen, window_bottom);
+  constexpr std::ptrdiff_t row_length = screen_columns;
+  std::copy(cells.begin() + row_length, cells.begin() + bottom * row_length, cells.begin());
+  blank_row(screen, bottom, attribute);
+}
+
+void step_back(TextScreen& screen) {
+  if (screen.cursor_column > 1) {
+    screen.cursor_column = static_cast<std::uint8_t>(std::min<int>(screen.cursor_column, 81) - 1);
+  } else if (screen.cursor_row > 1 && screen.cursor_row < screen_rows) {
+    --screen.cursor_row;
+    screen.cursor_column = screen_columns;
+  }
 }
 
 void fit_item(Console& console, std::size_t length) {
-  const TextScreen& screen = console.screen;
-  const unsigned column = screen.output_redirected ? screen.output_column : screen.cursor_column;
+  const unsigned column = console.output->column();
   if (column == 1) return;
-  const std::size_t cells_left = column > last_column ? 0 : last_column + 1 - column;
+  const std::size_t cells_left = column > screen_columns ? 0 : screen_columns + 1 - column;
   if (length < 256 && length <= cells_left) return;
-  if (screen.output_redirected) {
-    write_redirected(console, "\r");
-  } else {
-    next_line(console);
-  }
-}
-
-void write_redirected(Console& console, std::string_view codes) {
-  TextScreen& screen = console.screen;
-  std::string bytes;
-  bytes.reserve(codes.size() + 2);
-  for (char c : codes) {
-    const auto code = static_cast<std::uint8_t>(c);
-    switch (code) {
-      case 0: continue;
-      case 10:
-      case 13: bytes += "\r\n"; break;
-      default: bytes += c;
-    }
-    if (code >= 10 && code <= 13) {
-      screen.output_column = 1;
-    } else if (code != 9) {
-      ++screen.output_column;
-    }
-  }
-  console.platform.write_output(bytes);
+  console.output->line_end();
 }
 
 void clear_screen(Console& console) {
   TextScreen& screen = console.screen;
   begin_screen_operation(console);
-  for (int row = 1; row <= last_row; ++row) blank_row(screen, row);
+  for (int row = 1; row <= screen_rows; ++row) blank_row(screen, row, screen.attribute);
   screen.cursor_row = 1;
   screen.cursor_column = 1;
 }
@@ -176,7 +140,7 @@ void set_foreground(Console& console, int colour) {
 }
 
 void locate(Console& console, int row, int column) {
-  if (row < 1 || row > last_row || column < 1 || column > last_column) {
+  if (row < 1 || row > screen_rows || column < 1 || column > screen_columns) {
     raise_run_time_error(console, RunTimeError{illegal_function_call}, places::locate);
   }
   begin_screen_operation(console);

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform.h"
+#include "console/screen.h"
 
 namespace plaxen {
 

@@ -8,10 +8,6 @@
 namespace plaxen {
 namespace {
 
-constexpr int screen_rows = TextScreen::rows;
-constexpr int screen_columns = TextScreen::columns;
-// A scroll costs some bytes of its own: it must save more cells than this.
-constexpr int scroll_overhead = 8;
 
 constexpr Attribute foreground_bits = 0x0F;
 constexpr Attribute background_bits = 0x70;
@@ -96,13 +92,11 @@ void Renderer::invalidate() {
 
 std::string Renderer::frame(const TextScreen& screen) {
   out_.clear();
-  prepare();
+  prepare(screen);
   // Hidden before drawing, so that it does not run along the cells being written.
   if (!screen.cursor_visible) show_cursor(false);
-  scroll_if_cheaper(screen);
-  draw_cells(screen);
+  update(screen, cheapest_scroll(screen, screen.cursor_visible), screen.cursor_visible);
   if (screen.cursor_visible) {
-    move_to(cursor_target(screen));
     set_shape(screen.cursor_shape == CursorShape::underline ? Shape::underline : Shape::block);
     show_cursor(true);
   }
@@ -111,18 +105,48 @@ std::string Renderer::frame(const TextScreen& screen) {
 
 std::string Renderer::finish(const TextScreen& screen) {
   out_.clear();
-  prepare();
-  scroll_if_cheaper(screen);
-  draw_cells(screen);
+  prepare(screen);
+  update(screen, cheapest_scroll(screen, false), false);
   set_region(Region::full);
   out_ += "\033[0m";  // SGR 0: the terminal's own colours and attributes
   pen_.reset();
   out_ += "\033[?7h";  // DECAWM set: autowrap on again
   autowrap_off_ = false;
-  move_to(cursor_target(screen));
+  leave_for_shell(screen);
   set_shape(Shape::terminal_default);
   show_cursor(true);
   return std::exchange(out_, {});
+}
+
+// Whether a terminal row shows nothing: every cell of the screen shown on it is blank, or
+// it lies below the screen (the first frame blanked those rows).
+bool Renderer::row_blank(int row) const {
+  if (row > visible_rows()) return true;
+  for (int column = 1; column <= visible_columns(); ++column) {
+    if (!is_blank(front(row, column))) return false;
+  }
+  return true;
+}
+
+// The shell writes its next line where the cursor is left: at column 1 of the first blank
+// row at or below the cursor's row (its own row only when the cursor is at column 1), so
+// that the line covers nothing the run wrote. With no such row left, a line feed at the
+// bottom scrolls the whole terminal up for one.
+void Renderer::leave_for_shell(const TextScreen& screen) {
+  const Position cursor = cursor_target(screen);
+  int row = cursor.column == 1 ? cursor.row : cursor.row + 1;
+  while (row <= size_.rows && !row_blank(row)) ++row;
+  if (row <= size_.rows) {
+    move_to({row, 1});
+    return;
+  }
+  move_to({size_.rows, 1});
+  out_ += '\n';  // LF at the bottom margin of the full scroll region
+  for (row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      front(row, column) = row < visible_rows() ? front(row + 1, column) : unknown_look;
+    }
+  }
 }
 
 int Renderer::visible_rows() const {
@@ -150,21 +174,81 @@ Renderer::Position Renderer::cursor_target(const TextScreen& screen) const {
   return {std::clamp<int>(screen.cursor_row, 1, size_.rows), std::clamp(column, 1, size_.columns)};
 }
 
-void Renderer::prepare() {
-  if (clear_pending_) {
-    // SGR 0 and ED 2: the whole terminal blank in its own colours, so that nothing of the
-    // earlier contents stays beside or below the 80x25 screen.
-    out_ += "\033[0m\033[2J";
-    pen_.reset();
-    clear_pending_ = false;
-  }
+void Renderer::prepare(const TextScreen& screen) {
+  const bool cleared = std::exchange(clear_pending_, false);
+  if (cleared) clear(screen);
   if (!autowrap_off_) {
     out_ += "\033[?7l";  // DECAWM reset: a character in the last column does not wrap
     autowrap_off_ = true;
   }
-  if (region_ == Region::unknown) {
+  if (region_ == Region::unknown || cleared) {
     set_region(window_bottom() >= 2 ? Region::print_window : Region::full);
   }
+}
+
+// The whole terminal blank, so that nothing of its earlier contents stays on or beside
+// the screen. With back colour erase the screen's cells are blanked in the colours most
+// of them have and the front buffer knows them; without it they stay unknown and the
+// frame writes each one with its colours.
+void Renderer::clear(const TextScreen& screen) {
+  const bool larger = size_.rows > screen_rows || size_.columns > screen_columns;
+  if (!background_color_erase_ || larger) {
+    out_ += "\033[0m\033[2J";  // SGR 0 and ED 2: blank in the terminal's own colours
+    pen_.reset();
+    if (!background_color_erase_) return;
+  }
+  const Attribute attribute = erase_attribute(screen);
+  set_pen(attribute, false);
+  if (larger) {
+    erase_screen_area();
+  } else {
+    out_ += "\033[2J";  // ED 2, in the pen's background
+  }
+  const Look blank = look_of(32, attribute);
+  for (int row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) front(row, column) = blank;
+  }
+}
+
+// The background most of the screen's blank cells have (black ahead of a tie), with the
+// foreground and blink of the first character on it, which is then written without an SGR.
+Attribute Renderer::erase_attribute(const TextScreen& screen) const {
+  std::array<int, 8> blanks{};
+  for (int row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      const Cell& cell = screen.at(row, column);
+      if (cp437::is_blank(cell.code)) ++blanks[(cell.attribute & background_bits) >> 4];
+    }
+  }
+  const auto background =
+      static_cast<Attribute>((std::max_element(blanks.begin(), blanks.end()) - blanks.begin()) << 4);
+  for (int row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      const Cell& cell = screen.at(row, column);
+      if (!cp437::is_blank(cell.code) && (cell.attribute & background_bits) == background) {
+        return cell.attribute;
+      }
+    }
+  }
+  return static_cast<Attribute>(background | 7);
+}
+
+// On a terminal larger than the screen, only the screen's cells are erased in the pen's
+// background; the rest keeps the terminal's own colours.
+void Renderer::erase_screen_area() {
+  if (size_.columns <= screen_columns) {
+    move_to({visible_rows(), visible_columns()});
+    out_ += "\033[1J";  // ED 1: from the top left to the cursor, the whole rows above
+    return;
+  }
+  // DECSTBM homes the cursor; with the whole terminal as the region a line feed above
+  // the last row never scrolls.
+  set_region(Region::full);
+  for (int row = 1; row <= visible_rows(); ++row) {
+    out_ += csi(visible_columns(), 'X');  // ECH: cells from the cursor on; it does not move
+    if (row < visible_rows()) out_ += '\n';
+  }
+  cursor_ = {visible_rows(), 1};
 }
 
 void Renderer::set_region(Region region) {
@@ -298,33 +382,59 @@ std::string Renderer::forward_move(int row, int from, int to) const {
   return shorter(best, rewrite);
 }
 
-void Renderer::scroll_if_cheaper(const TextScreen& screen) {
-  const int bottom = window_bottom();
-  if (region_ != Region::print_window) return;
-  // Cells to write without a scroll; a window with cells of unknown looks is not scrolled.
-  int repaint_cost = 0;
-  for (int row = 1; row <= bottom; ++row) {
-    for (int column = 1; column <= visible_columns(); ++column) {
-      const Look shown = front(row, column);
-      if (shown == unknown_look) return;
-      const Cell& cell = screen.at(row, column);
-      if (shown != look_of(cell.code, cell.attribute)) ++repaint_cost;
-    }
-  }
-  int best_cost = repaint_cost - scroll_overhead;
+// The frame's changes: the print window scrolled up by `lines` (0: not), the cells that
+// differ, and the cursor taken to the screen cursor when `to_cursor`.
+void Renderer::update(const TextScreen& screen, int lines, bool to_cursor) {
+  if (lines > 0) scroll(screen, lines);
+  draw_cells(screen);
+  if (to_cursor) move_to(cursor_target(screen));
+}
+
+// The number of lines to scroll the print window by (0: none) whose update takes the
+// fewest bytes. Each candidate is rendered on a copy; one is tried only when its lower
+// bound (a line feed per line and a byte per cell still to write) beats the best so far,
+// so that a frame without a scroll in it tries few or none.
+int Renderer::cheapest_scroll(const TextScreen& screen, bool to_cursor) const {
+  if (region_ != Region::print_window || !window_changes(screen)) return 0;
+  std::size_t best_bytes = update_bytes(screen, 0, to_cursor);
   int best_lines = 0;
-  for (int lines = 1; lines < bottom && best_cost > 0; ++lines) {
-    const int cost = cost_after_scroll(screen, lines, best_cost);
-    if (cost < best_cost) {
-      best_cost = cost;
+  for (int lines = 1; lines < window_bottom(); ++lines) {
+    const int limit = static_cast<int>(best_bytes) - lines;
+    if (limit <= 0) break;  // more lines cost more line feeds still
+    if (cells_after_scroll(screen, lines, limit) >= limit) continue;
+    const std::size_t bytes = update_bytes(screen, lines, to_cursor);
+    if (bytes < best_bytes) {
+      best_bytes = bytes;
       best_lines = lines;
     }
   }
-  if (best_lines > 0) scroll(screen, best_lines);
+  return best_lines;
+}
+
+std::size_t Renderer::update_bytes(const TextScreen& screen, int lines, bool to_cursor) const {
+  Renderer trial = *this;
+  trial.out_.clear();
+  trial.update(screen, lines, to_cursor);
+  return trial.out_.size();
+}
+
+// Whether a cell of the print window is to change; a window with cells of unknown looks
+// is not scrolled.
+bool Renderer::window_changes(const TextScreen& screen) const {
+  bool changes = false;
+  for (int row = 1; row <= window_bottom(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      const Look shown = front(row, column);
+      if (shown == unknown_look) return false;
+      const Cell& cell = screen.at(row, column);
+      changes = changes || shown != look_of(cell.code, cell.attribute);
+    }
+  }
+  return changes;
 }
 
 // Cells to write after the print window scrolled up by `lines`; counting stops at `limit`.
-int Renderer::cost_after_scroll(const TextScreen& screen, int lines, int limit) const {
+int Renderer::cells_after_scroll(const TextScreen& screen, int lines, int limit) const {
   const int bottom = window_bottom();
   const Look fill = scrolled_in_look(screen);
   int cost = 0;

@@ -19,7 +19,7 @@ void put(TextScreen& screen, int row, int column, const std::string& codes, Attr
 TextScreen printed_screen() {
   TextScreen screen;
   screen.cursor_visible = false;
-  for (int row = 1; row <= TextScreen::rows; ++row) {
+  for (int row = 1; row <= screen_rows; ++row) {
     const std::string text = "row " + std::to_string(row) + ": a ? 1.5 b ? -2 c ? 3E+07 " +
                              std::string(static_cast<std::size_t>(row), '*');
     put(screen, row, 1, text, static_cast<Attribute>(9 + row % 6));
@@ -28,13 +28,13 @@ TextScreen printed_screen() {
 }
 
 void scroll_window(TextScreen& screen) {
-  for (int row = 1; row < TextScreen::window_rows; ++row) {
-    for (int column = 1; column <= TextScreen::columns; ++column) {
+  for (int row = 1; row < window_bottom; ++row) {
+    for (int column = 1; column <= screen_columns; ++column) {
       screen.at(row, column) = screen.at(row + 1, column);
     }
   }
-  for (int column = 1; column <= TextScreen::columns; ++column) {
-    screen.at(TextScreen::window_rows, column) = {32, screen.attribute};
+  for (int column = 1; column <= screen_columns; ++column) {
+    screen.at(window_bottom, column) = {32, screen.attribute};
   }
 }
 
@@ -88,7 +88,7 @@ void BM_CharacterTyped(benchmark::State& state) {
         static_cast<std::uint8_t>(typed), screen.at(screen.cursor_row, 1).attribute};
     ++screen.cursor_column;
     bytes += static_cast<double>(renderer.frame(screen).size());
-    if (screen.cursor_column > TextScreen::columns) {
+    if (screen.cursor_column > screen_columns) {
       // Back to the start of the line, outside the measurement.
       state.PauseTiming();
       screen.cursor_column = 20;
@@ -109,7 +109,7 @@ void BM_ScrollWithANewLine(benchmark::State& state) {
   int line = 0;
   for (auto _ : state) {
     scroll_window(screen);
-    put(screen, TextScreen::window_rows, 1, "Redo from start " + std::to_string(++line), 14);
+    put(screen, window_bottom, 1, "Redo from start " + std::to_string(++line), 14);
     bytes += static_cast<double>(renderer.frame(screen).size());
   }
   report_bytes(state, bytes);

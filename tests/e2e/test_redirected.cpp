@@ -3,16 +3,19 @@
 // next reader, a standard output nobody reads; and on a terminal, the screen shown there
 // while the other stream is a file.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "plaxen_run.h"
 #include "redirected_output.h"
 #include "redirected_run.h"
+#include "temporary_path.h"
 
 namespace e2e {
 namespace {
@@ -92,6 +95,9 @@ const WholeRunCase whole_runs[] = {
     // The end of the input: error 62 after what was written so far; the typed rest of
     // an unfinished line is not written.
     {"end_at_the_first_entry", "", title + "a ? " + report("Input past end of file")},
+    // A closed standard input is an input that has ended, not one to wait for.
+    {"closed_input", "", title + "a ? " + report("Input past end of file"),
+     {Input::closed, Output::pipe}},
     {"end_at_the_third_entry", "1\r\n2\r\n",
      title + "a ? 1\r\nb ? 2\r\nc ? " + report("Input past end of file")},
     {"end_at_the_sixth_entry", five_lines, first_five + report("Input past end of file")},
@@ -121,13 +127,14 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WholeRun, testing::ValuesIn(whole_runs),
                            return std::string(param_info.param.name);
                          });
 
-// A standard output that nobody reads: every write fails, and the run still ends as
-// usual, with status 0 rather than by SIGPIPE.
-TEST(RedirectedRun, ClosedPipeForStandardOutputStillEndsWithStatus0) {
-  const RedirectedResult result =
-      run_with_input(standard_lines_lf, {Input::pipe, Output::closed_pipe});
-  EXPECT_EQ(result.status, exited);
-  EXPECT_EQ(result.errors, "");
+// A standard output that nobody reads, or none at all: every write fails, and the run
+// still ends as usual, with status 0 rather than by SIGPIPE.
+TEST(RedirectedRun, StandardOutputThatTakesNoWriteStillEndsWithStatus0) {
+  for (Output output : {Output::closed_pipe, Output::closed}) {
+    const RedirectedResult result = run_with_input(standard_lines_lf, {Input::pipe, output});
+    EXPECT_EQ(result.status, exited) << (output == Output::closed ? "closed" : "closed pipe");
+    EXPECT_EQ(result.errors, "");
+  }
 }
 
 // No byte after the last one a run uses is taken from its input: `{ plaxen; plaxen; }`
@@ -138,12 +145,12 @@ TEST(RedirectedRun, RunsOneAfterAnotherShareOneInput) {
     Input input;
     std::string line_end;
   };
-  // From a pipe a line feed after 13 cannot be looked at without being taken, so a file
-  // with 13 10 line ends is read from a file only.
+  // From a pipe the LF after a last 13 is looked at (tee) before it is taken.
   const Case cases[] = {
       {"file, 10 only", Input::file, "\n"},
       {"file, 13 10", Input::file, "\r\n"},
       {"pipe, 10 only", Input::pipe, "\n"},
+      {"pipe, 13 10", Input::pipe, "\r\n"},
   };
   for (const Case& c : cases) {
     std::string input;
@@ -174,37 +181,6 @@ TEST(RedirectedRun, BreakLeavesTheBytesAfterIt) {
 
 // --- On a terminal -----------------------------------------------------------------------
 
-// A file or a named pipe for one test, removed at its end.
-class TemporaryPath {
- public:
-  TemporaryPath() {
-    char name[] = "/tmp/plaxen-e2e-XXXXXX";
-    const int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    path_ = name;
-  }
-  ~TemporaryPath() { ::unlink(path_.c_str()); }
-  TemporaryPath(const TemporaryPath&) = delete;
-  TemporaryPath& operator=(const TemporaryPath&) = delete;
-  const std::string& path() const { return path_; }
-  void write(std::string_view bytes) const {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-  }
-  // Makes the path a named pipe, opened here for reading and writing so that neither
-  // end waits for the other; the program reads from it until the test writes.
-  int make_fifo() {
-    ::unlink(path_.c_str());
-    if (::mkfifo(path_.c_str(), 0600) != 0) return -1;
-    return ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-  }
-
- private:
-  std::string path_;
-};
-
 LaunchOptions with_streams(const std::string& input, const std::string& output) {
   LaunchOptions options;
   options.standard_input = input;
@@ -223,6 +199,32 @@ TEST(RedirectedOnTerminal, InputFromAFileShowsTheRowsAsIfTyped) {
       "the farewell"));
   run.send("zz\x03zz\r");
   expect_orderly_end(run, standard_run().rows);
+}
+
+// `{ plaxen; plaxen; } < file` with the screen on the terminal, the first run ended during
+// the march by a signal it handles, one it has no use for, or SIGKILL: the file position
+// stands just after its six lines, the last LF included, so that the next run reads the
+// next six and nothing is lost or read twice.
+TEST(RedirectedOnTerminal, AnEndedRunLeavesTheFileRightAfterItsLines) {
+  const std::string six_lines(standard_lines_crlf);
+  const std::string rest = "1\r\n1\r\n1\r\n2\r\n2\r\n5\r\n";
+  for (int signal : {SIGTERM, SIGUSR1, SIGKILL}) {
+    TemporaryPath lines;
+    lines.write(six_lines + rest);
+    const int fd = ::open(lines.path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    LaunchOptions options;
+    options.input_descriptor = fd;
+    PlaxenRun run(options);
+    ASSERT_TRUE(run.wait_until(
+        [](const Emulator& s) { return s.text(farewell_row, 30, 5) == "THANK"; },
+        "the farewell"));
+    run.signal(signal);
+    ASSERT_TRUE(run.wait_for_exit());
+    EXPECT_EQ(run.status().kind, JobStatus::Kind::killed) << describe(run.status());
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), static_cast<off_t>(six_lines.size())) << strsignal(signal);
+    ::close(fd);
+  }
 }
 
 // Lines from a pipe that has no more yet: Ctrl-C on the terminal is the break stop, with
@@ -273,6 +275,9 @@ TEST(RedirectedOnTerminal, OutputToAFileLeavesTheEchoOnTheTerminal) {
     rows.push_back({row, lines[static_cast<std::size_t>(row - 1)], row <= 3 ? 11 : 9});
   }
   EXPECT_TRUE(shows_rows(run.screen(), rows));
+  // The march left the screen's cursor inside row 15: the shell starts below it.
+  EXPECT_EQ(run.screen().cursor_row(), 16);
+  EXPECT_EQ(run.screen().cursor_column(), 1);
   EXPECT_TRUE(terminal_given_back(run));
   std::string written;
   const int fd = ::open(output.path().c_str(), O_RDONLY);

@@ -15,8 +15,15 @@ bool in_raw_mode(const PtySession& session) {
   return !termios_difference(session.initial_settings(), session.terminal_settings()).empty();
 }
 
-// Signals that end the program: it restores the terminal, keeps what it shows, and dies by
-// the same signal.
+std::string signal_name(int signal_number) {
+  if (signal_number == SIGRTMIN) return "RTMIN";
+  if (signal_number == SIGRTMAX) return "RTMAX";
+  return sigabbrev_np(signal_number);
+}
+
+// Signals that end the program, those it has a use for and those it has not (the real-time
+// ones included): it restores the terminal, keeps what it shows, and dies by the same
+// signal.
 class EndingSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, GivesTheTerminalBack) {
@@ -32,10 +39,29 @@ TEST_P(EndingSignal, GivesTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGSEGV),
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGUSR1, SIGALRM,
+                                         SIGTRAP, SIGIO, SIGRTMIN, SIGRTMAX),
                          [](const testing::TestParamInfo<int>& param_info) {
-                           return std::string(sigabbrev_np(param_info.param));
+                           return signal_name(param_info.param);
                          });
+
+// A terminal that reads nothing (its output stopped, as by Ctrl-S or a stalled link)
+// cannot keep an ending signal from ending the program: the restore bytes wait only
+// briefly, and the modes come back regardless.
+TEST(EndingSignal, EndsTheProgramWhileTheTerminalReadsNothing) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    PlaxenRun run;
+    ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+    run.stop_output(true);
+    run.signal(signal);
+    EXPECT_TRUE(run.wait_for_exit(5s)) << signal_name(signal);
+    run.stop_output(false);
+    EXPECT_EQ(run.status().kind, JobStatus::Kind::killed) << describe(run.status());
+    EXPECT_EQ(run.status().value, signal) << describe(run.status());
+    EXPECT_EQ(termios_difference(run.initial_settings(), run.terminal_settings()), "")
+        << signal_name(signal);
+  }
+}
 
 // Stopped, the terminal is as it was found; continued, it is in raw mode again and the
 // whole screen is painted anew over whatever the shell left, and the run goes on.

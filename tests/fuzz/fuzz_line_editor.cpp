@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
+#include "console/console_state.h"
 #include "console/line_editor.h"
 
 namespace {
@@ -27,8 +27,8 @@ using plaxen::Cell;
 using plaxen::Key;
 using plaxen::TextScreen;
 
-constexpr int columns = TextScreen::columns;
-constexpr int window_bottom = TextScreen::window_rows;
+constexpr int columns = plaxen::screen_columns;
+constexpr int window_bottom = plaxen::window_bottom;
 constexpr Attribute screen_attribute = 0x1E;  // the cells found before the line
 constexpr Attribute line_attribute = 0x0A;    // everything the editor writes
 
@@ -129,7 +129,7 @@ class ExpectedScreen {
     if (key_line_switched_) {
       const std::string row = key_line_on_ ? key_line : std::string(columns, ' ');
       for (int column = 1; column <= columns; ++column) {
-        expected.at(TextScreen::rows, column) = Cell{
+        expected.at(plaxen::screen_rows, column) = Cell{
             static_cast<std::uint8_t>(row[static_cast<std::size_t>(column - 1)]), line_attribute};
       }
     }
@@ -166,16 +166,19 @@ class ExpectedScreen {
   bool key_line_switched_ = false;
 };
 
-void check_line(const plaxen::LineEditor& editor) {
+// `length_before`: the text's length before the step, which puts in one group at most.
+void check_line(const plaxen::LineEditor& editor, std::size_t length_before) {
   const plaxen::EntryLine& line = editor.line();
   if (line.text.size() > plaxen::max_line_length) fail("the text is longer than 255");
   if (line.cursor_index > line.text.size()) fail("the cursor is beyond the text");
   if (line.text.find('\0') != std::string::npos) fail("the text holds code 0");
-  if (editor.pending() > plaxen::pending_group_limit) fail("the pending group is over 16");
+  if (line.text.size() > length_before + plaxen::pending_group_limit) {
+    fail("a step put in more than 16 characters");
+  }
 }
 
 void check_screen(const TextScreen& expected, const TextScreen& actual) {
-  for (int row = 1; row <= TextScreen::rows; ++row) {
+  for (int row = 1; row <= plaxen::screen_rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       if (!(expected.at(row, column) == actual.at(row, column))) {
         std::fprintf(stderr, "row %d, column %d: expected %d/%d, actual %d/%d\n", row, column,
@@ -201,7 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plaxen::Console console(platform);
   console.input_redirected = input_redirected;
   TextScreen& screen = console.screen;
-  screen.output_redirected = (data[2] & 2) != 0;
+  const bool output_redirected = (data[2] & 2) != 0;
+  console.output = output_redirected ? plaxen::stream_output(console, !input_redirected)
+                                     : plaxen::screen_output(console, !input_redirected);
   screen.cursor_visible = (data[2] & 4) != 0;
   const bool cursor_was_visible = screen.cursor_visible;
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
@@ -211,14 +216,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.cursor_row = static_cast<std::uint8_t>(1 + data[0] % window_bottom);
   screen.cursor_column = static_cast<std::uint8_t>(1 + data[1] % columns);
 
-  ExpectedScreen expected(screen, !(input_redirected && screen.output_redirected));
+  ExpectedScreen expected(screen, !(input_redirected && output_redirected));
   plaxen::LineEditor editor(console);
   try {
     for (;;) {
       const std::size_t cursor_before = editor.line().cursor_index;
+      const std::size_t length_before = editor.line().text.size();
       const int scrolls_before = expected.scrolls();
       const std::optional<plaxen::Text> text = editor.step();
-      check_line(editor);
+      check_line(editor, length_before);
       expected.follow(console, editor.line());
       if (!text) {
         check_screen(expected.screen(editor.line(), editor.line().cursor_index, expected.scrolls()),
@@ -228,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_screen(expected.screen(editor.line(), cursor_before, scrolls_before), screen);
       if (*text != editor.line().text) fail("Enter returned another text than the line's");
       if (screen.cursor_visible != cursor_was_visible) fail("the cursor's visibility changed");
-      if (screen.output_redirected && !platform.output.ends_with(*text)) {
+      if (output_redirected && !platform.output.ends_with(*text)) {
         fail("the entered line did not go to standard output");
       }
       return 0;

@@ -190,8 +190,8 @@ void check_output(std::string_view output) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > max_input) return 0;
   BytesPlatform platform(data, size);
-  plaxen::Console console(platform);
-  plaxen::start_console(console);
+  plaxen::StartedConsole started(platform);
+  plaxen::Console& console = started.console();
   bool ended = false;
   try {
     plaxen::run_equation_dialogue(console);

@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "console/extended.h"
+#include "extended_bits.h"
 #include "extended_print.h"
 #include "x87_oracle.h"
 
 namespace plaxen {
 namespace {
+
+using testing::from_double;
+using testing::to_bits;
 
 Extended bits(std::uint16_t sign_exponent, std::uint64_t significand) {
   return from_bits(ExtendedBits{sign_exponent, significand});

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/console_state.h"
 #include "console/line_editor.h"
 #include "memory_platform.h"
 #include "screen_text.h"
@@ -465,15 +465,16 @@ TEST(LineEditor, BreakAfterTheText) {
 
 // --- Redirected standard input -----------------------------------------------------------
 
-// Lines end at 13, or at a 10 that does not come right after a 13.
+// Lines end at 13 and at 10. The platform gives the 10 of a 13 10 away with its 13, so
+// here a 10 after a 13 is a line end of its own.
 TEST(LineEditorRedirected, LineEnds) {
   struct LineEndCase {
     const char* input;
     std::vector<Text> lines;
   };
   const std::vector<LineEndCase> cases = {
-      {"1\r\n2\r\n", {"1", "2"}},   {"1\n2\n", {"1", "2"}},       {"1\r\r2\r", {"1", "", "2"}},
-      {"1\n\n2\n", {"1", "", "2"}}, {"1\n\r2\r", {"1", "", "2"}}, {"1\r\n\n2\r\n", {"1", "", "2"}},
+      {"1\r2\r", {"1", "2"}},         {"1\n2\n", {"1", "2"}},         {"1\r\r2\r", {"1", "", "2"}},
+      {"1\n\n2\n", {"1", "", "2"}}, {"1\n\r2\r", {"1", "", "2"}}, {"1\r\n2\r", {"1", "", "2"}},
   };
   for (const LineEndCase& c : cases) {
     SCOPED_TRACE(c.input);

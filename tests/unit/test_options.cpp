@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,12 +26,16 @@ TEST(CommandLine, NoArgumentsRunsTheDialogue) {
   EXPECT_EQ(choose_action(std::vector<const char*>{}).action, Action::run);
 }
 
-TEST(CommandLine, VersionIsOneLineWithTheProjectVersion) {
+TEST(CommandLine, VersionNamesTheProjectVersionAndTheLicence) {
   const CommandLineChoice choice = choose({"--version"});
   EXPECT_EQ(choice.action, Action::print);
   EXPECT_EQ(choice.exit_status, 0);
-  EXPECT_TRUE(std::regex_match(choice.text, std::regex("plaxen [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  // The first line alone, as scripts read it; then the holder and the licence.
+  EXPECT_TRUE(std::regex_search(choice.text, std::regex("^plaxen [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << choice.text;
+  EXPECT_NE(choice.text.find("\nCopyright (C) 2026 the plaxen authors.\n"), std::string::npos);
+  EXPECT_NE(choice.text.find("\nLicense MIT: "), std::string::npos);
+  EXPECT_EQ(choice.text.back(), '\n');
 }
 
 TEST(CommandLine, HelpFitsTheTerminalAndNamesWhatItMust) {
@@ -90,6 +95,52 @@ TEST(CommandLine, EverythingElseIsRefusedInOneLineNamingHelp) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "not exactly one line";
   }
+}
+
+// What a stream received, read back from the start.
+std::string contents(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+// A text that cannot be written is a failure the user is told of; a refusal keeps its
+// status whatever becomes of its message.
+TEST(CommandLine, WriteErrorsAreReportedWithStatus1) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> arguments;
+    const char* output_path;  // opened for writing, or for reading only where "r" follows
+    const char* mode;
+    int status;
+    std::string errors;  // what standard error gets ("" for the refusal: its own line)
+  };
+  const Case cases[] = {
+      {"help to a full disk", {"--help"}, "/dev/full", "w", 1,
+       "plaxen: write error: No space left on device\n"},
+      {"version to a full disk", {"--version"}, "/dev/full", "w", 1,
+       "plaxen: write error: No space left on device\n"},
+      {"help to a stream not open for writing", {"--help"}, "/dev/null", "r", 1,
+       "plaxen: write error: Bad file descriptor\n"},
+      {"help written", {"--help"}, "/dev/null", "w", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::FILE* output = std::fopen(c.output_path, c.mode);
+    std::FILE* errors = std::tmpfile();
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(deliver_choice(choose(c.arguments), output, errors), c.status);
+    EXPECT_EQ(contents(errors), c.errors);
+    std::fclose(output);
+    std::fclose(errors);
+  }
+  // A bad argument whose message cannot be written still ends with status 2.
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(deliver_choice(choose({"--bad"}), stdout, full), bad_usage_status);
+  std::fclose(full);
 }
 
 }  // namespace

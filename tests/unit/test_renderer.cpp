@@ -33,13 +33,13 @@ void put(TextScreen& screen, int row, int column, std::string_view codes, Attrib
 // The console's scroll of the print window, `lines` times.
 void scroll_window(TextScreen& screen, int lines, Attribute attribute = 7) {
   for (int i = 0; i < lines; ++i) {
-    for (int row = 1; row < TextScreen::window_rows; ++row) {
-      for (int column = 1; column <= TextScreen::columns; ++column) {
+    for (int row = 1; row < window_bottom; ++row) {
+      for (int column = 1; column <= screen_columns; ++column) {
         screen.at(row, column) = screen.at(row + 1, column);
       }
     }
-    for (int column = 1; column <= TextScreen::columns; ++column) {
-      screen.at(TextScreen::window_rows, column) = {32, attribute};
+    for (int column = 1; column <= screen_columns; ++column) {
+      screen.at(window_bottom, column) = {32, attribute};
     }
   }
 }
@@ -47,7 +47,7 @@ void scroll_window(TextScreen& screen, int lines, Attribute attribute = 7) {
 // Rows of distinct text, so that a scroll is recognisable.
 TextScreen numbered_rows() {
   TextScreen screen = printing_screen();
-  for (int row = 1; row <= TextScreen::rows; ++row) {
+  for (int row = 1; row <= screen_rows; ++row) {
     put(screen, row, 1, "row " + std::to_string(row) + " of the screen, some text to fill it");
   }
   return screen;
@@ -67,16 +67,17 @@ TEST(Renderer, FirstFrameSetsUpTheTerminal) {
   put(screen, 1, 1, "Hello", 10);
   Renderer renderer(true, {});
   const std::string bytes = renderer.frame(screen);
-  // The terminal cleared, autowrap off, the print window as the scroll region, the cursor
-  // hidden, then row 1 in light green on black (SGR 0 first).
-  const std::string_view setup =
-      "\033[0m\033[2J\033[?7l\033[1;24r\033[?25l\033[0;92;40mHello";
+  // The pen set to light green on black (SGR 0 first) and the terminal erased in it,
+  // autowrap off, the print window as the scroll region, the cursor hidden, then only the
+  // characters of row 1.
+  const std::string_view setup = "\033[0;92;40m\033[2J\033[?7l\033[1;24r\033[?25lHello";
   EXPECT_EQ(bytes.substr(0, setup.size()), setup);
   EXPECT_EQ(renderer.frame(screen), "");
 }
 
 TEST(Renderer, ColoursMapToTheTerminalsNumbers) {
-  // The pen stands at colour 7 on black after the first frame.
+  // The pen stands at colour 7 on black after the first frame, the cursor at the top left
+  // (where setting the scroll region put it).
   const struct {
     Attribute attribute;
     std::string_view sgr;
@@ -107,7 +108,7 @@ TEST(Renderer, ColoursMapToTheTerminalsNumbers) {
     TextScreen screen = printing_screen();
     Renderer renderer = shown(screen);
     put(screen, 1, 1, "A", c.attribute);
-    EXPECT_EQ(renderer.frame(screen), "\033[H" + std::string(c.sgr) + "A")
+    EXPECT_EQ(renderer.frame(screen), std::string(c.sgr) + "A")
         << "attribute " << int{c.attribute};
   }
 }
@@ -121,7 +122,7 @@ TEST(Renderer, PenChangesOnlyWhatDiffers) {
   // Blanks show only their background: no SGR for a space in another foreground.
   put(screen, 1, 4, " ", 0x8A);
   put(screen, 1, 5, "D", 0x0C);
-  EXPECT_EQ(renderer.frame(screen), "\033[H\033[5;31mA\033[25mB\033[91mC D");
+  EXPECT_EQ(renderer.frame(screen), "\033[5;31mA\033[25mB\033[91mC D");
 }
 
 TEST(Renderer, NothingChangedSendsNothing) {
@@ -153,6 +154,7 @@ TEST(Renderer, OneChangedCellElsewhere) {
 TEST(Renderer, ShortestCursorMoves) {
   TextScreen screen = printing_screen();
   put(screen, 5, 1, "0123456789");
+  put(screen, 25, 80, "z");
   Renderer renderer = shown(screen);
   // From the end of row 25 to column 1 of row 5.
   put(screen, 5, 1, "a");
@@ -265,8 +267,8 @@ TEST(Renderer, CellsNeverSendControlBytes) {
     screen.at(1 + code / 64, 1 + code % 64) = {static_cast<std::uint8_t>(code), 7};
   }
   for (const bool utf8 : {true, false}) {
-    // The first frame writes every cell in order: its text is the cells' glyphs, blanks
-    // as spaces.
+    // Without back colour erase the first frame writes every cell in order: its text is
+    // the cells' glyphs, blanks as spaces. With it only the characters are written.
     std::string expected;
     for (const Cell& cell : screen.cells) {
       if (cp437::is_blank(cell.code)) {
@@ -277,12 +279,14 @@ TEST(Renderer, CellsNeverSendControlBytes) {
         expected += cp437::ascii(cell.code);
       }
     }
-    Renderer renderer(utf8, {});
+    Renderer renderer(utf8, {}, false);
     const std::string text = cell_text(renderer.frame(screen));
     EXPECT_EQ(text, expected) << (utf8 ? "UTF-8" : "ASCII");
-    for (const char byte : text) {
-      const auto value = static_cast<unsigned char>(byte);
-      EXPECT_TRUE(value >= 0x20 && value != 0x7F && (utf8 || value < 0x7F)) << int{value};
+    for (const std::string& written : {text, cell_text(Renderer(utf8, {}).frame(screen))}) {
+      for (const char byte : written) {
+        const auto value = static_cast<unsigned char>(byte);
+        EXPECT_TRUE(value >= 0x20 && value != 0x7F && (utf8 || value < 0x7F)) << int{value};
+      }
     }
   }
 }
@@ -293,10 +297,9 @@ TEST(Renderer, SmallerTerminalGetsTheTopLeftCellsOnly) {
   put(screen, 3, 1, "xyz");
   put(screen, 4, 1, "not shown");
   Renderer renderer(true, {3, 5});
-  // Autowrap off: E in the last column of row 1, z-and-blanks in row 3, nothing wraps; the
-  // scroll region is the terminal's three rows.
-  EXPECT_EQ(renderer.frame(screen),
-            "\033[0m\033[2J\033[?7l\033[1;3r\033[?25l\033[0;37;40mABCDE\033[2H     \033[3Hxyz  ");
+  // Autowrap off: E in the last column of row 1, nothing wraps; the scroll region is the
+  // terminal's three rows.
+  EXPECT_EQ(renderer.frame(screen), "\033[0;37;40m\033[2J\033[?7l\033[1;3r\033[?25lABCDE\033[3Hxyz");
   put(screen, 2, 6, "hidden");
   EXPECT_EQ(renderer.frame(screen), "");
 }
@@ -311,11 +314,14 @@ TEST(Renderer, FinishShowsTheCursorAndRestoresTheModes) {
   screen.cursor_column = 1;
   put(screen, 15, 24, "bye", 0x84);
   EXPECT_EQ(renderer.frame(screen), "\033[?25l\033[15;24H\033[5;31mbye");
-  // Scroll region reset (the cursor goes home), SGR 0, autowrap on, the cursor to its
-  // place, the default shape, shown.
-  EXPECT_EQ(renderer.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[0 q\033[?25h");
+  // Scroll region reset (the cursor goes home), SGR 0, autowrap on, the cursor to a row
+  // of its own for the shell, the default shape, shown. No row at or below the cursor's
+  // is blank: a line feed at the bottom scrolls the terminal up for one.
+  EXPECT_EQ(renderer.finish(screen), "\033[r\033[0m\033[?7h\033[25H\n\033[0 q\033[?25h");
 
-  // Never shaped: no DECSCUSR at the end.
+  // Never shaped: no DECSCUSR at the end. The cursor's row is blank and it stands at
+  // column 1: the shell starts there.
+  put(screen, 16, 1, std::string(screen_columns, ' '));
   Renderer plain = shown(screen);
   EXPECT_EQ(plain.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[?25h");
 }
@@ -496,15 +502,47 @@ TEST(RendererReplayed, SmallerTerminalClipsWithoutWrapping) {
 }
 
 TEST(RendererReplayed, LargerTerminalShowsTheScreenTopLeft) {
-  const TerminalSize size{40, 120};
-  TextScreen screen = numbered_rows();
-  Renderer renderer(true, size);
-  Terminal terminal(size.rows, size.columns);
-  terminal.feed("\033[30;100Hbeyond");
+  // Taller, wider, both: the screen's cells are erased in black, the rest of the terminal
+  // blank in its own colours, so that nothing of the earlier contents stays beside it.
+  for (const TerminalSize size : {TerminalSize{40, 80}, TerminalSize{25, 120},
+                                  TerminalSize{40, 120}}) {
+    const std::string context = std::to_string(size.rows) + "x" + std::to_string(size.columns);
+    TextScreen screen = numbered_rows();
+    Renderer renderer(true, size);
+    Terminal terminal(size.rows, size.columns);
+    for (int row = 1; row <= size.rows; ++row) {
+      terminal.feed("\033[" + std::to_string(row) + "H\033[44m" + std::string(size.columns, 'j'));
+    }
+    const std::string bytes = renderer.frame(screen);
+    terminal.feed(bytes);
+    expect_shows(terminal, screen, size, context);
+    for (int row = 1; row <= size.rows; ++row) {
+      for (int column = row <= 25 ? 81 : 1; column <= size.columns; ++column) {
+        const Terminal::Shown shown = terminal.cell(row, column);
+        ASSERT_TRUE(shown.character == U'\0' && shown.background == -1)
+            << context << " cell " << row << "," << column;
+      }
+    }
+    // The erase outside the screen costs at most a few bytes a row.
+    EXPECT_LE(bytes.size(), Renderer(true, {}).frame(screen).size() + 25 * 7) << context;
+  }
+}
+
+// Rows of numbered lines, whose scroll changes one digit on every row: scrolling and
+// writing the new line takes fewer bytes than rewriting 24 scattered digits.
+TEST(RendererReplayed, ScrollOrRewriteByBytes) {
+  TextScreen screen = printing_screen();
+  const auto line = [](int number) { return "line " + std::to_string(number % 10) + " of the output"; };
+  for (int row = 1; row <= 24; ++row) put(screen, row, 1, line(row));
+  Renderer renderer(true, {});
+  Terminal terminal(25, 80);
   terminal.feed(renderer.frame(screen));
-  expect_shows(terminal, screen, size);
-  // Outside: blank, so that nothing of the earlier contents stays beside the screen.
-  EXPECT_EQ(terminal.cell(30, 100).character, U'\0');
+  scroll_window(screen, 1);
+  put(screen, 24, 1, line(25));
+  const std::string bytes = renderer.frame(screen);
+  terminal.feed(bytes);
+  expect_shows(terminal, screen, {});
+  EXPECT_LE(bytes.size(), 30u) << testing::PrintToString(bytes);
 }
 
 TEST(RendererReplayed, InvalidateAndResizeRepaintEverything) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/full_write.h"
 #include "platform/posix/terminal_modes.h"
 #include "platform/posix/terminal_signals.h"
 
@@ -43,10 +44,10 @@ bool locale_is_utf8() {
   return utf8;
 }
 
-// Whether the terminal blanks the cells it scrolls in with the current background colour.
-// GNU screen (which sets STY) does not unless told to; a tmux inside it (TMUX) does.
-bool erases_in_background_colour() {
-  return std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
+bool environment_erases_in_background_colour() {
+  const char* term = std::getenv("TERM");
+  return erases_in_background_colour(term == nullptr ? "" : term, std::getenv("STY") != nullptr,
+                                     std::getenv("TMUX") != nullptr);
 }
 
 void sleep_until(const timespec& deadline) {
@@ -54,23 +55,18 @@ void sleep_until(const timespec& deadline) {
   }
 }
 
-// One write for the whole of `bytes`, repeated only for what a partial write left. A
-// failed write is ignored.
-void send(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+// A frame, the bell or redirected output: a failed write is ignored.
+void send(int fd, std::string_view bytes) { static_cast<void>(write_fully(fd, bytes)); }
 
-// A descriptor of its own for writing to the terminal `fd` reads from, above the three
-// standard ones (so that it never stands in for a closed standard output); -1 if none.
-int open_terminal_of(int fd) {
+// A descriptor of its own for writing to the terminal `fd` refers to, with `flags` added,
+// above the three standard ones (so that it never stands in for a closed standard
+// output); -1 if none. An open file description of its own: O_NONBLOCK set on it touches
+// no descriptor the program shares with others.
+int open_terminal_of(int fd, int flags = 0) {
+  if (fd < 0) return -1;
   std::array<char, 256> name{};
   if (::ttyname_r(fd, name.data(), name.size()) != 0) return -1;
-  const int opened = ::open(name.data(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int opened = ::open(name.data(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
   if (opened < 0 || opened > STDERR_FILENO) return opened;
   const int moved = ::fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   ::close(opened);
@@ -96,6 +92,18 @@ timespec after_milliseconds(int milliseconds) {
 
 }  // namespace
 
+void hold_closed_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: `fd` itself, since the ones below it are open by now.
+    const int placeholder = ::open("/dev/null", O_RDONLY);
+    if (placeholder >= 0 && placeholder != fd) {
+      ::dup2(placeholder, fd);
+      ::close(placeholder);
+    }
+  }
+}
+
 TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     : streams_(streams),
       input_terminal_(::isatty(streams.input_fd) == 1),
@@ -111,7 +119,7 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
                                                                      : -1),
       found_modes_(modes_of(modes_fd_)),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
-      renderer_(locale_is_utf8(), size_of(display_fd_), erases_in_background_colour()) {
+      renderer_(locale_is_utf8(), size_of(display_fd_), environment_erases_in_background_colour()) {
   if (!input_terminal_) redirected_input_.emplace(streams_.input_fd);
   if (streams_.handle_signals) terminal_signals::install();
   const termios run_modes =
@@ -121,11 +129,11 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     modes_changed_ = ::tcsetattr(modes_fd_, TCSADRAIN, &run_modes) == 0;
   }
   if (streams_.handle_signals) {
-    terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1, display_fd_,
-                                      found_modes_, run_modes);
-    if (redirected_input_ && redirected_input_->reads_ahead()) {
-      terminal_signals::attach_input(streams_.input_fd, redirected_input_->used_position());
-    }
+    // The handlers write without waiting long, on a descriptor of their own if there is one.
+    restore_fd_ = open_terminal_of(display_fd_, O_NONBLOCK);
+    terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1,
+                                      restore_fd_ >= 0 ? restore_fd_ : display_fd_, found_modes_,
+                                      run_modes);
   }
 }
 
@@ -136,6 +144,7 @@ TerminalPlatform::~TerminalPlatform() {
   give_back_input();
   if (streams_.handle_signals) terminal_signals::uninstall();
   if (display_opened_) ::close(display_fd_);
+  if (restore_fd_ >= 0) ::close(restore_fd_);
 }
 
 void TerminalPlatform::give_back_terminal() {
@@ -146,7 +155,6 @@ void TerminalPlatform::give_back_terminal() {
 }
 
 void TerminalPlatform::give_back_input() {
-  if (streams_.handle_signals) terminal_signals::detach_input();
   if (redirected_input_) redirected_input_->give_back();
 }
 
@@ -154,8 +162,11 @@ bool TerminalPlatform::take_display_events() {
   const bool resized = terminal_signals::take_resize();
   const bool resumed = terminal_signals::take_resume();
   if (!resized && !resumed) return false;
+  const TerminalSize size = size_of(display_fd_);
+  // A SIGWINCH that leaves the size as it was changes nothing on the terminal.
+  if (!resumed && size == renderer_.size()) return false;
   // While stopped the terminal may have changed its size and lost its contents.
-  renderer_.resize(size_of(display_fd_));
+  renderer_.resize(size);
   return true;
 }
 
@@ -200,13 +211,7 @@ void TerminalPlatform::read_input() {
 }
 
 std::optional<Key> TerminalPlatform::ready_key() {
-  if (redirected_input_) {
-    std::optional<Key> key = redirected_input_->next_key();
-    if (key && streams_.handle_signals && redirected_input_->reads_ahead()) {
-      terminal_signals::note_input_position(redirected_input_->used_position());
-    }
-    return key;
-  }
+  if (redirected_input_) return redirected_input_->next_key();
   if (std::optional<Key> key = decoder_.next_key()) return key;
   if (!input_ended_) return std::nullopt;
   if (std::optional<Key> key = decoder_.expire()) return key;

@@ -12,13 +12,21 @@
 #include <optional>
 #include <string_view>
 
-#include "console/console.h"
-#include "platform/key_decoder.h"
 #include "console/platform.h"
+#include "console/screen.h"
+#include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/posix/terminal_input.h"
 
 namespace plaxen {
+
+// Puts a placeholder on each of descriptors 0 to 2 that is closed at start, before anything
+// else opens a descriptor, so that none of the program's own (a pipe, a terminal) is given
+// a standard stream's number and then read or written as that stream. The placeholder is
+// /dev/null opened for reading only: a closed standard input reads as an input that has
+// ended, and writes to a closed standard output or error fail, as they would on the
+// closed descriptor.
+void hold_closed_standard_descriptors();
 
 struct TerminalStreams {
   int input_fd = 0;
@@ -72,6 +80,8 @@ class TerminalPlatform final : public Platform {
   // Where frames go; -1: nowhere. Opened here when it is not standard output.
   int display_fd_ = -1;
   bool display_opened_ = false;
+  // A non-blocking descriptor of the display for the signal handlers; -1: none.
+  int restore_fd_ = -1;
   // The terminal whose modes are changed for the run: the keyboard, or the display.
   int modes_fd_ = -1;
   termios found_modes_{};

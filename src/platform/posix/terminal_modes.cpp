@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <initializer_list>
+#include <string_view>
+
 namespace plaxen {
 
 termios raw_mode(termios modes) {
@@ -30,6 +33,19 @@ std::uint8_t erase_character(const termios& modes) {
   const cc_t erase = modes.c_cc[VERASE];
   if (erase == static_cast<cc_t>(_POSIX_VDISABLE)) return 127;
   return static_cast<std::uint8_t>(erase);
+}
+
+bool erases_in_background_colour(std::string_view term, bool in_screen, bool in_tmux) {
+  // tmux names itself "tmux..." or, like GNU screen, "screen..."; it sets TMUX.
+  if (term.starts_with("tmux")) return true;
+  if (in_screen) return false;
+  if (term.starts_with("screen")) return in_tmux;
+  // xterm and the terminals that call themselves xterm (VTE, konsole, kitty's
+  // "xterm-kitty"), rxvt-unicode and the Linux console.
+  for (const std::string_view family : {"xterm", "rxvt", "vte", "konsole", "linux"}) {
+    if (term.starts_with(family)) return true;
+  }
+  return false;
 }
 
 TerminalSize terminal_size(const winsize& window) {

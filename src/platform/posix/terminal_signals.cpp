@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <string_view>
 
+#include "platform/posix/full_write.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace plaxen::terminal_signals {
@@ -22,12 +23,6 @@ int terminal_output_fd = -1;
 termios found_modes{};
 termios raw_modes{};
 
-// Standard input read ahead from a file, and the position just after its last byte used.
-volatile std::sig_atomic_t input_attached = 0;
-int redirected_input_fd = -1;
-std::atomic<off_t> input_position{0};
-static_assert(std::atomic<off_t>::is_always_lock_free, "read by the handlers");
-
 std::array<int, 2> wakeup_pipe = {-1, -1};
 volatile std::sig_atomic_t interrupt_pending = 0;
 volatile std::sig_atomic_t resize_pending = 0;
@@ -36,14 +31,16 @@ volatile std::sig_atomic_t resume_pending = 0;
 // A stack for the crash handlers, so that a stack overflow still restores the terminal.
 alignas(16) std::array<char, std::size_t{64} * 1024> crash_stack;
 
-void write_fully(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+// The restore bytes may wait this long in all for a terminal that reads nothing.
+constexpr int restore_limit_ms = 200;
+
+// Writes with the time limit; a blocking descriptor is made non-blocking for the write.
+void write_bounded(int fd, std::string_view bytes) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool made_non_blocking =
+      flags >= 0 && (flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+  static_cast<void>(write_fully(fd, bytes, restore_limit_ms));
+  if (made_non_blocking) ::fcntl(fd, F_SETFL, flags);
 }
 
 void wake() {
@@ -54,16 +51,10 @@ void wake() {
 
 void restore_terminal() {
   if (!attached) return;
-  if (terminal_output_fd >= 0) {
-    write_fully(terminal_output_fd, restore_sequence.data(), restore_sequence.size());
-  }
+  if (terminal_output_fd >= 0) write_bounded(terminal_output_fd, restore_sequence);
   // TCSANOW: a handler must not wait for a terminal that has stopped reading; the output
   // modes are the same in both states, so the bytes above come out as they would anyway.
   if (terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
-}
-
-void give_back_input() {
-  if (input_attached) ::lseek(redirected_input_fd, input_position.load(), SEEK_SET);
 }
 
 // The terminal raw again, and the display repainted as soon as the program can.
@@ -101,7 +92,6 @@ void on_resize(int) {
 void on_fatal(int signal) {
   const int saved_errno = errno;
   restore_terminal();
-  give_back_input();
   set_action(signal, SIG_DFL, 0);
   static_cast<void>(::raise(signal));
   errno = saved_errno;
@@ -131,26 +121,21 @@ void on_resume(int) {
   errno = saved_errno;
 }
 
-struct Handling {
-  int signal;
-  void (*handler)(int);
-  int flags;
+// The signals whose default action ends the process, beside SIGINT, which is a break
+// request, and SIGPIPE, which is ignored. Each restores the terminal and then ends the
+// process by itself. The faults of the program itself (and abort) run on the crash stack.
+constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr std::array ending_signals{
+    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef __linux__
+    // Linux's own; elsewhere SIGIO is ignored by default.
+    SIGIO,   SIGPWR,  SIGSTKFLT,
+#endif
 };
 
-constexpr int crash_flags = SA_ONSTACK;
-const std::array handlings{
-    Handling{SIGINT, on_interrupt, SA_RESTART},  Handling{SIGWINCH, on_resize, SA_RESTART},
-    Handling{SIGTSTP, on_stop, SA_RESTART},      Handling{SIGCONT, on_resume, SA_RESTART},
-    Handling{SIGTERM, on_fatal, 0},              Handling{SIGHUP, on_fatal, 0},
-    Handling{SIGQUIT, on_fatal, 0},              Handling{SIGSEGV, on_fatal, crash_flags},
-    Handling{SIGBUS, on_fatal, crash_flags},     Handling{SIGFPE, on_fatal, crash_flags},
-    Handling{SIGILL, on_fatal, crash_flags},     Handling{SIGABRT, on_fatal, crash_flags},
-    Handling{SIGPIPE, SIG_IGN, 0},
-};
-
-// The actions `install` replaced, to be put back by `uninstall`.
-std::array<struct sigaction, handlings.size()> replaced_actions{};
-std::array<bool, handlings.size()> replaced{};
+// The actions `install` replaced, by signal number, to be put back by `uninstall`.
+std::array<struct sigaction, NSIG> replaced_actions{};
+std::array<bool, NSIG> replaced{};
 
 bool is_default(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
@@ -174,27 +159,37 @@ void provide_crash_stack() {
   ::sigaltstack(&stack, nullptr);
 }
 
+// Installs `handler` for `signal` if its action is still the default.
+void install_one(int signal, void (*handler)(int), int flags) {
+  const auto index = static_cast<std::size_t>(signal);
+  if (replaced[index]) return;
+  struct sigaction current {};
+  if (::sigaction(signal, nullptr, &current) != 0 || !is_default(current)) return;
+  replaced_actions[index] = current;
+  replaced[index] = true;
+  set_action(signal, handler, flags);
+}
+
 }  // namespace
 
 void install() {
   open_wakeup_pipe();
   provide_crash_stack();
-  for (std::size_t i = 0; i < handlings.size(); ++i) {
-    if (replaced[i]) continue;
-    const Handling& handling = handlings[i];
-    struct sigaction current {};
-    if (::sigaction(handling.signal, nullptr, &current) != 0 || !is_default(current)) continue;
-    replaced_actions[i] = current;
-    replaced[i] = true;
-    set_action(handling.signal, handling.handler, handling.flags);
-  }
+  install_one(SIGINT, on_interrupt, SA_RESTART);
+  install_one(SIGWINCH, on_resize, SA_RESTART);
+  install_one(SIGTSTP, on_stop, SA_RESTART);
+  install_one(SIGCONT, on_resume, SA_RESTART);
+  install_one(SIGPIPE, SIG_IGN, 0);
+  for (int signal : crash_signals) install_one(signal, on_fatal, SA_ONSTACK);
+  for (int signal : ending_signals) install_one(signal, on_fatal, 0);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install_one(signal, on_fatal, 0);
 }
 
 void uninstall() {
-  for (std::size_t i = 0; i < handlings.size(); ++i) {
-    if (!replaced[i]) continue;
-    ::sigaction(handlings[i].signal, &replaced_actions[i], nullptr);
-    replaced[i] = false;
+  for (std::size_t signal = 1; signal < replaced.size(); ++signal) {
+    if (!replaced[signal]) continue;
+    ::sigaction(static_cast<int>(signal), &replaced_actions[signal], nullptr);
+    replaced[signal] = false;
   }
 }
 
@@ -208,17 +203,6 @@ void attach_terminal(int input_fd, int output_fd, const termios& found, const te
 }
 
 void detach_terminal() { attached = 0; }
-
-void attach_input(int fd, off_t position) {
-  input_attached = 0;
-  redirected_input_fd = fd;
-  input_position = position;
-  input_attached = 1;
-}
-
-void note_input_position(off_t position) { input_position.store(position, std::memory_order_relaxed); }
-
-void detach_input() { input_attached = 0; }
 
 int wakeup_fd() { return wakeup_pipe[0]; }
 

@@ -1,24 +1,29 @@
 // The process's signals as a terminal program must handle them. Every handler is
 // async-signal-safe: it sets a flag, writes a byte to a wakeup pipe, or puts the terminal
 // back with a prepared byte string and the saved modes before the process dies or stops.
+// The byte string is written with a time limit, so that a terminal that reads nothing (a
+// frozen emulator, a stalled link, output stopped by Ctrl-S) cannot hold the process:
+// the modes and the ending come regardless.
 #pragma once
 
-#include <sys/types.h>
 #include <termios.h>
 
 namespace plaxen::terminal_signals {
 
 // Installs the handlers, each only where the signal's action is still the default:
 // SIGINT (a break request), SIGWINCH (a new size), SIGTSTP and SIGCONT (stop and resume
-// with the terminal restored meanwhile), SIGTERM, SIGHUP, SIGQUIT and the crash signals
-// (restore, then die by the same signal); SIGPIPE is ignored, so that a standard output
-// that nobody reads any more only makes writes fail.
+// with the terminal restored meanwhile), and every other signal whose default action ends
+// the process, the crash signals and the real-time ones included (restore, then die by the
+// same signal); SIGPIPE is ignored, so that a standard output that nobody reads any more
+// makes writes fail with EPIPE.
 void install();
 // Puts back the actions that `install` replaced.
 void uninstall();
 
 // The terminal the handlers restore: `input_fd` gets `found` back (and `raw` again on
-// SIGCONT), `output_fd` the restore sequence; -1 leaves that part out.
+// SIGCONT), `output_fd` the restore sequence; -1 leaves that part out. `output_fd` is best
+// a non-blocking descriptor of the display's own (see open_terminal_of); on any other the
+// handlers set O_NONBLOCK only for their write.
 void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw);
 // The terminal has been given back for good: the handlers leave it alone.
 void detach_terminal();
@@ -27,13 +32,6 @@ void detach_terminal();
 int wakeup_fd();
 // Empties the wakeup pipe; the events stay until they are taken.
 void drain_wakeup();
-
-// Standard input read ahead from a regular file: the handlers of the signals that end
-// the process set its position back to just after the last byte used, noted after each
-// byte, so that a later reader of the same file starts there.
-void attach_input(int fd, off_t position);
-void note_input_position(off_t position);
-void detach_input();
 
 // Each returns whether its event came since it was last taken, and clears it.
 bool take_interrupt();  // SIGINT

@@ -20,8 +20,12 @@ std::string describe_cell(const CellView& cell) {
          std::to_string(cell.background) + (cell.blink ? ", blinking" : "");
 }
 
+// The program's screen, at the terminal's top left; a larger terminal shows more cells.
+constexpr int screen_rows = 25;
+constexpr int screen_columns = 80;
+
 // Compares one row: its characters, and for every character that is not blank its colour
-// and blink; every cell of the row on background 0.
+// and blink; every cell of the row within the screen on background 0.
 void compare_row(const Emulator& screen, int row, std::string text, int colour, bool blink,
                  std::string& faults) {
   text.erase(text.find_last_not_of(' ') + 1);  // trailing blanks look like empty cells
@@ -31,7 +35,7 @@ void compare_row(const Emulator& screen, int row, std::string text, int colour, 
               shown + "\"\n";
     return;
   }
-  for (int column = 1; column <= screen.columns(); ++column) {
+  for (int column = 1; column <= std::min(screen.columns(), screen_columns); ++column) {
     const CellView cell = screen.cell(row, column);
     const bool blank = cell.text == " ";
     if (cell.background != 0 || (!blank && (cell.foreground != colour || cell.blink != blink))) {
@@ -90,13 +94,23 @@ testing::AssertionResult PlaxenRun::answer_all(const Scenario& scenario) {
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult PlaxenRun::wait_for_march_end() {
+testing::AssertionResult PlaxenRun::wait_for_march_end(int shell_row) {
   return wait_until(
-      [](const Emulator& s) {
+      [shell_row](const Emulator& s) {
         return s.text(farewell_row, 30, 34) == farewell_words && s.cursor_visible() &&
-               s.cursor_row() == farewell_row + 1 && s.cursor_column() == 1;
+               s.cursor_row() == shell_row && s.cursor_column() == 1;
       },
-      "the end of the march: the farewell on row 15, the cursor shown at row 16, column 1");
+      "the end of the march: the farewell on row 15, the cursor shown at row " +
+          std::to_string(shell_row) + ", column 1");
+}
+
+int shell_row_after_march(const std::vector<Row>& rows) {
+  int row = farewell_row + 1;
+  while (std::any_of(rows.begin(), rows.end(),
+                     [row](const Row& r) { return r.row == row && !r.text.empty(); })) {
+    ++row;
+  }
+  return row;
 }
 
 testing::AssertionResult PlaxenRun::press_key_to_end() {
@@ -111,7 +125,7 @@ testing::AssertionResult PlaxenRun::press_key_to_end() {
 testing::AssertionResult shows_rows(const Emulator& screen, const std::vector<Row>& rows,
                                     int skip_row) {
   std::string faults;
-  for (int row = 1; row <= screen.rows(); ++row) {
+  for (int row = 1; row <= std::min(screen.rows(), screen_rows); ++row) {
     if (row == skip_row) continue;
     const Row* expected = nullptr;
     for (const Row& r : rows) {
@@ -176,7 +190,7 @@ testing::AssertionResult terminal_given_back(const PtySession& session) {
 }
 
 void expect_orderly_end(PlaxenRun& run, const std::vector<Row>& rows) {
-  ASSERT_TRUE(run.wait_for_march_end());
+  ASSERT_TRUE(run.wait_for_march_end(shell_row_after_march(rows)));
   ASSERT_TRUE(run.wait_for_exit());
   EXPECT_EQ(describe(run.status()), "exited with status 0");
   EXPECT_TRUE(shows_rows(run.screen(), rows, farewell_row));

@@ -56,7 +56,7 @@ int stream(int slave, const char* file, int flags) {
 // given files) on the standard streams, signals as the shell would leave them, no core
 // files.
 [[noreturn]] void exec_job(int slave, const char* program, char* const* argv, char* const* envp,
-                           const char* input_file, const char* output_file) {
+                           const LaunchOptions& options) {
   setpgid(0, 0);
   ::signal(SIGTTOU, SIG_IGN);  // a background group may not take the terminal otherwise
   tcsetpgrp(slave, getpid());
@@ -66,9 +66,13 @@ int stream(int slave, const char* file, int flags) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  dup2(stream(slave, input_file, O_RDONLY), STDIN_FILENO);
-  dup2(stream(slave, output_file, O_WRONLY | O_CREAT | O_TRUNC), STDOUT_FILENO);
+  dup2(options.input_descriptor >= 0 ? options.input_descriptor
+                                     : stream(slave, options.standard_input.c_str(), O_RDONLY),
+       STDIN_FILENO);
+  dup2(stream(slave, options.standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC),
+       STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
+  if (options.close_input) close(STDIN_FILENO);
   execve(program, argv, envp);
   _exit(127);
 }
@@ -83,8 +87,7 @@ int stream(int slave, const char* file, int flags) {
   ioctl(slave, TIOCSCTTY, 0);
   const pid_t job = fork();
   if (job == 0) {
-    exec_job(slave, program, argv, envp, options.standard_input.c_str(),
-             options.standard_output.c_str());
+    exec_job(slave, program, argv, envp, options);
   }
   setpgid(job, job);
   write_all(report, &job, sizeof job);
@@ -197,6 +200,16 @@ PtySession::~PtySession() {
   }
 }
 
+void PtySession::resize(int rows, int columns) {
+  emulator_.resize(rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) < 0) {
+    throw std::runtime_error(std::string("TIOCSWINSZ: ") + std::strerror(errno));
+  }
+}
+
 void PtySession::send(std::string_view keys) {
   while (!keys.empty()) {
     const ssize_t n = write(master_, keys.data(), keys.size());
@@ -212,6 +225,8 @@ void PtySession::send(std::string_view keys) {
 }
 
 void PtySession::signal(int signal_number) { kill(job_, signal_number); }
+
+void PtySession::stop_output(bool stopped) { tcflow(slave_, stopped ? TCOOFF : TCOON); }
 
 void PtySession::read_output() {
   char buffer[4096];

@@ -91,14 +91,22 @@ std::string describe(int status) {
   return "changed state " + std::to_string(status);
 }
 
-// Starts the program with the three descriptors as its standard streams, every signal
-// at its default action and none blocked, as a shell leaves them.
+void give_stream(posix_spawn_file_actions_t& actions, int fd, int stream) {
+  if (fd < 0) {
+    posix_spawn_file_actions_addclose(&actions, stream);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, fd, stream);
+  }
+}
+
+// Starts the program with the three descriptors as its standard streams (-1: closed),
+// every signal at its default action and none blocked, as a shell leaves them.
 pid_t spawn(int input, int output, int errors) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+  give_stream(actions, input, STDIN_FILENO);
+  give_stream(actions, output, STDOUT_FILENO);
+  give_stream(actions, errors, STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t all;
@@ -161,6 +169,8 @@ RedirectedResult run_once(int input, RedirectedOptions::Output kind) {
     output = file.get();
   } else if (kind == RedirectedOptions::Output::closed_pipe) {
     pipe.read_end.reset();  // every write gets EPIPE
+  } else if (kind == RedirectedOptions::Output::closed) {
+    output = -1;
   }
   const pid_t pid = spawn(input, output, errors.get());
   pipe.write_end.reset();  // the program holds the only writing end now
@@ -192,7 +202,9 @@ std::vector<RedirectedResult> run_in_sequence(std::string_view input, Redirected
   Descriptor file;
   int source = pipe.read_end.get();
   std::thread writer;
-  if (options.input == RedirectedOptions::Input::file) {
+  if (options.input == RedirectedOptions::Input::closed) {
+    source = -1;
+  } else if (options.input == RedirectedOptions::Input::file) {
     file.reset(temporary_file());
     write_all(file.get(), input);
     ::lseek(file.get(), 0, SEEK_SET);

@@ -10,8 +10,9 @@
 namespace e2e {
 
 struct RedirectedOptions {
-  enum class Input { pipe, file };
-  enum class Output { pipe, file, closed_pipe };
+  // `closed`: the descriptor is not open at all, as `plaxen <&-` or `plaxen >&-` starts it.
+  enum class Input { pipe, file, closed };
+  enum class Output { pipe, file, closed_pipe, closed };
   Input input = Input::pipe;
   Output output = Output::pipe;
 };

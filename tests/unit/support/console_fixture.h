@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/console_state.h"
 #include "memory_platform.h"
 #include "scenarios.h"
 #include "screen_text.h"

@@ -5,8 +5,8 @@
 namespace plaxen::testing {
 namespace {
 
-constexpr int columns = TextScreen::columns;
-constexpr int rows = TextScreen::rows;
+constexpr int columns = screen_columns;
+constexpr int rows = screen_rows;
 
 // The row's codes, with codes outside printable ASCII shown as '~' so that columns line up.
 std::string printable_row(const TextScreen& screen, int row) {

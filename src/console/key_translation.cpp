@@ -79,12 +79,23 @@ KeyAction translate_scan_code(std::uint8_t code) {
   }
 }
 
+// A character that arrived as text enters as itself, the codes below 32 that are ordinary
+// characters as keys too (☺ ♦ ☼ ► ◄ ‼ and the like); one whose code would be an editing
+// key (♥ Ctrl-C, ♪ Enter, ◘ Backspace, § and ← erase) only rings: pasted text never edits.
+KeyAction translate_glyph(std::uint8_t code) {
+  if (code >= 32) return ordinary(code);  // 253 too, which as a key is ignored
+  const bool ordinary_control =
+      code != 0 && translate_control_character(code).kind == Kind::ordinary;
+  return ordinary_control ? ordinary(code) : bell;
+}
+
 }  // namespace
 
 KeyAction translate_key(Key key) {
   switch (key.kind) {
     case Key::Kind::end_of_input: return {Kind::end_of_input, 0};
     case Key::Kind::extended: return translate_scan_code(key.code);
+    case Key::Kind::glyph: return translate_glyph(key.code);
     case Key::Kind::character: break;
   }
   if (key.code == 0 || key.code == 253) return ignored;

@@ -151,6 +151,26 @@ TEST(TerminalSizeReport, GivesTheReportedSizeOrTheStandardOneWhenUnknown) {
   }
 }
 
+// Keys queued under the settings found at start come back as typed: the line ends those
+// settings translated are turned back, every other byte is left as it is.
+TEST(TypedByte, UndoesTheLineEndTranslationOfTheFoundSettings) {
+  struct Case {
+    tcflag_t input_flags;
+    std::uint8_t queued, typed;
+  };
+  const Case cases[] = {
+      {ICRNL, 10, 13},         {ICRNL, 'a', 'a'},   {ICRNL, 127, 127},  // Enter, then others
+      {0, 10, 10},             {0, 13, 13},                             // nothing translated
+      {INLCR, 13, 10},         {ICRNL | INLCR, 10, 13}, {ICRNL | INLCR, 13, 10},  // swapped
+  };
+  for (const Case& c : cases) {
+    termios found{};
+    found.c_iflag = c.input_flags;
+    EXPECT_EQ(typed_byte(c.queued, found), c.typed) << "flags " << c.input_flags << ", byte "
+                                                    << int{c.queued};
+  }
+}
+
 // Erasing in black is right only where the terminal erases in the current background; a
 // wrong "yes" would leave blanks in the terminal's own colours, a wrong "no" costs bytes.
 TEST(BackgroundColourErase, OnlyOnTerminalsKnownToDoIt) {

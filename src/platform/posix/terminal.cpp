@@ -8,6 +8,7 @@
 #include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -73,6 +74,13 @@ int open_terminal_of(int fd, int flags = 0) {
   return moved;
 }
 
+// The bytes waiting in a terminal's input queue.
+std::size_t queued_input(int fd) {
+  int count = 0;
+  if (::ioctl(fd, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
 // Whether this process is a background job of the terminal: changing the modes of its
 // controlling terminal would stop it. Another terminal has no jobs (tcgetpgrp fails).
 bool in_background_of(int fd) {
@@ -125,8 +133,10 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
   const termios run_modes =
       input_terminal_ ? raw_mode(found_modes_) : display_only_mode(found_modes_);
   if (modes_fd_ >= 0) {
-    // TCSADRAIN keeps the keys typed before the start; they are the first keys read.
+    // TCSADRAIN keeps the keys typed before the start; they are the first keys read, as
+    // they were typed (see typed_byte).
     modes_changed_ = ::tcsetattr(modes_fd_, TCSADRAIN, &run_modes) == 0;
+    if (modes_changed_ && input_terminal_) typed_ahead_ = queued_input(modes_fd_);
   }
   if (streams_.handle_signals) {
     // The handlers write without waiting long, on a descriptor of their own if there is one.
@@ -203,7 +213,13 @@ void TerminalPlatform::read_input() {
   std::array<char, 256> bytes{};
   const ssize_t count = ::read(streams_.input_fd, bytes.data(), bytes.size());
   if (count > 0) {
-    decoder_.feed({bytes.data(), static_cast<std::size_t>(count)});
+    const auto length = static_cast<std::size_t>(count);
+    const std::size_t typed_ahead = std::min(typed_ahead_, length);
+    for (std::size_t i = 0; i < typed_ahead; ++i) {
+      bytes[i] = static_cast<char>(typed_byte(static_cast<std::uint8_t>(bytes[i]), found_modes_));
+    }
+    typed_ahead_ -= typed_ahead;
+    decoder_.feed({bytes.data(), length});
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The end of the input, or a terminal that has gone (EIO after a hangup).
     input_ended_ = true;
@@ -257,6 +273,7 @@ bool TerminalPlatform::key_waiting() {
 void TerminalPlatform::discard_typeahead() {
   decoder_.clear();
   if (input_terminal_) ::tcflush(streams_.input_fd, TCIFLUSH);
+  typed_ahead_ = 0;
 }
 
 void TerminalPlatform::write_output(std::string_view bytes) { send(streams_.output_fd, bytes); }

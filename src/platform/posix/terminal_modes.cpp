@@ -29,6 +29,14 @@ termios display_only_mode(termios modes) {
   return modes;
 }
 
+std::uint8_t typed_byte(std::uint8_t queued, const termios& found) {
+  constexpr std::uint8_t carriage_return = 13;
+  constexpr std::uint8_t line_feed = 10;
+  if (queued == line_feed && (found.c_iflag & ICRNL) != 0) return carriage_return;
+  if (queued == carriage_return && (found.c_iflag & INLCR) != 0) return line_feed;
+  return queued;
+}
+
 std::uint8_t erase_character(const termios& modes) {
   const cc_t erase = modes.c_cc[VERASE];
   if (erase == static_cast<cc_t>(_POSIX_VDISABLE)) return 127;

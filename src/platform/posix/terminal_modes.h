@@ -25,6 +25,12 @@ termios raw_mode(termios modes);
 // frame in the middle. Everything else stays as found.
 termios display_only_mode(termios modes);
 
+// The byte that was typed for `queued`, a byte that waited in the terminal's input queue
+// while `found` (the settings at start) was in force: the input translation of those
+// settings undone, so that a carriage return the terminal turned into a line feed (ICRNL)
+// is Enter again, and a line feed turned into a carriage return (INLCR) is a line feed.
+std::uint8_t typed_byte(std::uint8_t queued, const termios& found);
+
 // The terminal's erase character, which the keyboard sends for Backspace; 127 when the
 // terminal has none.
 std::uint8_t erase_character(const termios& modes);

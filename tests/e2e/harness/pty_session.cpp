@@ -165,6 +165,7 @@ void PtySession::launch(const std::string& program, const LaunchOptions& options
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   }
   tcgetattr(slave_, &initial_settings_);
+  write_all(master_, options.typed_ahead.data(), options.typed_ahead.size());
   set_flag(master_, F_GETFD, F_SETFD, FD_CLOEXEC);
   set_flag(slave_, F_GETFD, F_SETFD, FD_CLOEXEC);
   int report[2];

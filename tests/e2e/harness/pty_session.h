@@ -37,6 +37,9 @@ struct LaunchOptions {
   std::string standard_output = {};
   // Standard input not open at all, as `plaxen <&-` starts it.
   bool close_input = false;
+  // Keys typed before the program starts: the terminal takes them in with its initial
+  // settings (cooked: echoed, CR turned into LF) and queues them for the program.
+  std::string typed_ahead = {};
   // A descriptor of the test's for the job's standard input in place of `standard_input`:
   // the open file is shared, its position too, as `{ plaxen; plaxen; } < file` shares it.
   int input_descriptor = -1;

@@ -8,16 +8,18 @@
 #include "console/extended.h"
 #include "extended_print.h"
 #include "console/ten_powers.h"
+#include "gmp_words.h"
 
 namespace plaxen {
 namespace {
 
-static_assert(sizeof(unsigned long) == 8, "the GMP calls below pass 64-bit values as ulong");
-
 // An exact integer of any size.
 class Big {
  public:
-  explicit Big(unsigned long value = 0) { mpz_init_set_ui(z, value); }
+  explicit Big(std::uint64_t value = 0) {
+    mpz_init(z);
+    testing::set_words(z, 0, value);
+  }
   Big(const Big& other) { mpz_init_set(z, other.z); }
   Big& operator=(const Big&) = delete;
   ~Big() { mpz_clear(z); }
@@ -52,7 +54,7 @@ Extended round_rational(const Big& num, const Big& den, long exponent) {
     mpz_tdiv_q_2exp(kept.z, kept.z, 1);
     ++scale;
   }
-  return Extended{false, static_cast<std::int32_t>(scale), mpz_get_ui(kept.z)};
+  return Extended{false, static_cast<std::int32_t>(scale), testing::low_word(kept.z)};
 }
 
 // 10^n, exactly, rounded to 64 bits.
@@ -64,7 +66,8 @@ Extended rounded_ten_power(int n) {
 // a x b, exactly, rounded to 64 bits.
 Extended rounded_product(const Extended& a, const Extended& b) {
   Big product(a.significand);
-  mpz_mul_ui(product.z, product.z, b.significand);
+  const Big factor(b.significand);
+  mpz_mul(product.z, product.z, factor.z);
   return round_rational(product, Big(1), long{a.exponent} + b.exponent);
 }
 

@@ -56,7 +56,7 @@ void sleep_until(const timespec& deadline) {
   }
 }
 
-// A frame, the bell or redirected output: a failed write is ignored.
+// A frame or the bell: a failed write is ignored.
 void send(int fd, std::string_view bytes) { static_cast<void>(write_fully(fd, bytes)); }
 
 // A descriptor of its own for writing to the terminal `fd` refers to, with `flags` added,
@@ -276,7 +276,11 @@ void TerminalPlatform::discard_typeahead() {
   typed_ahead_ = 0;
 }
 
-void TerminalPlatform::write_output(std::string_view bytes) { send(streams_.output_fd, bytes); }
+// EPIPE: a pipe (or socket) whose reader has gone, SIGPIPE being ignored. Any other
+// failure (ENOSPC on a full device) leaves a reader who may see later output.
+bool TerminalPlatform::write_output(std::string_view bytes) {
+  return write_fully(streams_.output_fd, bytes) != EPIPE;
+}
 
 void TerminalPlatform::finish(const TextScreen& screen) {
   if (display_fd_ >= 0) {

@@ -50,6 +50,16 @@ Wide round_right(Wide magnitude, int shift, bool inexact) {
   return up ? kept + 1 : kept;
 }
 
+// The same for a 64-bit magnitude, 1 <= shift <= 64, exact: the result may carry into bit
+// 64 - shift (into nothing when shift is 64).
+std::uint64_t round_right(std::uint64_t magnitude, int shift) {
+  const std::uint64_t kept = shift == 64 ? 0 : magnitude >> shift;
+  const std::uint64_t rest = magnitude - (shift == 64 ? 0 : kept << shift);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const bool up = rest > half || (rest == half && (kept & 1) != 0);
+  return up ? kept + 1 : kept;
+}
+
 // (magnitude + a fraction below one unit when inexact) x 2^exponent, rounded to 64 bits.
 // When inexact, magnitude has more than 64 bits, so the fraction lies below the rounding
 // position.
@@ -70,8 +80,11 @@ Extended round_to_extended(bool negative, Wide magnitude, std::int64_t exponent,
   return Extended{negative, to_exponent(exponent + shift), kept.low};
 }
 
+// A 64-bit magnitude needs no rounding: only the shift that sets bit 63.
 Extended normalise(bool negative, std::uint64_t magnitude, std::int64_t exponent) {
-  return round_to_extended(negative, magnitude, exponent, false);
+  if (magnitude == 0) return zero(negative);
+  const int shift = std::countl_zero(magnitude);
+  return Extended{negative, to_exponent(exponent - shift), magnitude << shift};
 }
 
 bool smaller_magnitude(const Extended& a, const Extended& b) {
@@ -127,12 +140,11 @@ std::optional<std::uint64_t> round_to_format(const Extended& value, const Binary
   std::int64_t unit = std::max<std::int64_t>(top, format.min_exponent) - (format.precision - 1);
   const std::int64_t shift = unit - value.exponent;  // at least 64 - precision
   if (shift > significand_bits) return sign;         // below half the smallest subnormal
-  Wide kept = round_right(value.significand, static_cast<int>(shift), false);
-  if (kept >> format.precision != 0) {  // rounded up to 2^precision
-    kept = kept >> 1;
+  std::uint64_t digits = round_right(value.significand, static_cast<int>(shift));
+  if (digits >> format.precision != 0) {  // rounded up to 2^precision
+    digits >>= 1;
     ++unit;
   }
-  const std::uint64_t digits = kept.low;
   const std::uint64_t hidden = std::uint64_t{1} << (format.precision - 1);
   if (digits < hidden) return sign | digits;  // subnormal or zero
   const std::int64_t exponent = unit + format.precision - 1;
@@ -183,8 +195,26 @@ Extended subtract(const Extended& a, const Extended& b) {
 Extended multiply(const Extended& a, const Extended& b) {
   const bool negative = a.negative != b.negative;
   if (a.is_zero() || b.is_zero()) return zero(negative);
-  const Wide product = detail::multiply_wide(a.significand, b.significand);
-  return round_to_extended(negative, product, std::int64_t{a.exponent} + b.exponent, false);
+  // Both significands have bit 63 set, so the exact product lies in [2^126, 2^128): after
+  // at most one shift left its high half holds the 64 kept bits and its low half the rest,
+  // which is rounded to nearest, ties to even, against one half (2^63). This is
+  // round_to_extended for such a product, without its general shifts.
+  Wide product = detail::multiply_wide(a.significand, b.significand);
+  std::int64_t exponent = std::int64_t{a.exponent} + b.exponent + significand_bits;
+  if (product.high >> fraction_bits == 0) {
+    product = product << 1;
+    --exponent;
+  }
+  constexpr std::uint64_t half = std::uint64_t{1} << fraction_bits;
+  std::uint64_t kept = product.high;
+  if (product.low > half || (product.low == half && (kept & 1) != 0)) {
+    ++kept;
+    if (kept == 0) {  // carried into 2^64
+      kept = half;
+      ++exponent;
+    }
+  }
+  return Extended{negative, to_exponent(exponent), kept};
 }
 
 Extended product_difference(Single a, Single b, Single c, Single d) {

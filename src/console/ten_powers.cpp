@@ -3,8 +3,9 @@
 // nearest with ties to even, computed with exact integer arithmetic.
 #include "console/ten_powers.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 
 namespace plaxen {
@@ -55,19 +56,39 @@ constexpr std::array<TenPowerBits, 37> ten_power_bits{{
     {-320, {0x3BD7, 0xFD00B897478238D1}},
 }};
 
-struct TenPower {
-  int n;
-  Extended value;
+// The table by the octal place of the exponent (8^0, 8^1, 8^2) and its digit, for scaling
+// up (index 0) and down (index 1); the entries the table lacks stay empty.
+struct PlaceDigit {
+  std::size_t direction;
+  std::size_t place;
+  std::size_t digit;
 };
+constexpr std::size_t places = 3;
+constexpr std::size_t digits = 8;
+using ScalingTable = std::array<std::array<std::array<std::optional<Extended>, digits>, places>, 2>;
 
-const std::array<TenPower, ten_power_bits.size()>& ten_power_table() {
-  static const auto table = [] {
-    std::array<TenPower, ten_power_bits.size()> values{};
-    std::transform(ten_power_bits.begin(), ten_power_bits.end(), values.begin(),
-                   [](const TenPowerBits& entry) {
-                     return TenPower{entry.n, from_bits(entry.bits)};
-                   });
-    return values;
+// n as ±digit x 8^place, or no value when n has more than one non-zero octal digit or
+// is beyond the third place.
+std::optional<PlaceDigit> place_digit(int n) {
+  const std::size_t direction = n < 0 ? 1 : 0;
+  unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  for (std::size_t place = 0; place < places; ++place, magnitude /= 8) {
+    if (magnitude % 8 != 0) {
+      if (magnitude >= 8) return std::nullopt;
+      return PlaceDigit{direction, place, magnitude};
+    }
+  }
+  return std::nullopt;
+}
+
+const ScalingTable& scaling_table() {
+  static const ScalingTable table = [] {
+    ScalingTable entries{};
+    for (const TenPowerBits& entry : ten_power_bits) {
+      const PlaceDigit at = *place_digit(entry.n);
+      entries[at.direction][at.place][at.digit] = from_bits(entry.bits);
+    }
+    return entries;
   }();
   return table;
 }
@@ -75,20 +96,25 @@ const std::array<TenPower, ten_power_bits.size()>& ten_power_table() {
 }  // namespace
 
 const Extended& ten_power(int n) {
-  const auto& table = ten_power_table();
-  const auto found =
-      std::find_if(table.begin(), table.end(), [n](const TenPower& entry) { return entry.n == n; });
-  if (found == table.end()) throw std::out_of_range("no such power of ten in the table");
-  return found->value;
+  const std::optional<PlaceDigit> at = place_digit(n);
+  if (!at || !scaling_table()[at->direction][at->place][at->digit]) {
+    throw std::out_of_range("no such power of ten in the table");
+  }
+  return *scaling_table()[at->direction][at->place][at->digit];
 }
 
 Extended scale_by_ten_power(const Extended& value, int exponent) {
-  const int direction = exponent < 0 ? -1 : 1;
-  int remaining = exponent < 0 ? -exponent : exponent;
+  const auto& table = scaling_table()[exponent < 0 ? 1 : 0];
+  unsigned remaining =
+      exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
   Extended scaled = value;
-  for (int place = 1; remaining != 0; place *= 8, remaining /= 8) {
-    const int digit = remaining % 8;
-    if (digit != 0) scaled = multiply(scaled, ten_power(direction * digit * place));
+  for (std::size_t place = 0; remaining != 0; ++place, remaining /= 8) {
+    const std::size_t digit = remaining % 8;
+    if (digit == 0) continue;
+    if (place == places || !table[place][digit]) {
+      throw std::out_of_range("no such power of ten in the table");
+    }
+    scaled = multiply(scaled, *table[place][digit]);
   }
   return scaled;
 }

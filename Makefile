@@ -2,7 +2,7 @@
 # runs every test. The longer checks have targets of their own (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build sweep bench package picture clean
+.PHONY: run test build sweep bench package dist picture clean
 
 run:
 	@tools/check-deps build
@@ -35,10 +35,15 @@ bench:
 # The Debian package of an optimised build, in build/release (dpkg-shlibdeps finds its
 # dependencies).
 package:
-	@PLAXEN_EXTRA_PACKAGES=dpkg-dev tools/check-deps build
+	@tools/check-deps package
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@cd build/release && cpack -G DEB
+
+# The release folder build/dist: the source tarball of the tagged version (a snapshot of
+# HEAD without the tag), the binaries built from it, SHA256SUMS (see tools/dist).
+dist:
+	@tools/dist
 
 # The README's picture, docs/plaxen-run.svg, drawn again from a real run.
 picture:

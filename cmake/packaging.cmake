@@ -8,12 +8,13 @@ if(PLAXEN_BUILD_TESTS)
   add_test(NAME manual_page
     COMMAND sh ${PROJECT_SOURCE_DIR}/docs/check-man-page.sh ${PROJECT_SOURCE_DIR}/docs/plaxen.1
             ${PROJECT_VERSION})
-  # The command line as the page describes it: --version and --help on standard output with
-  # status 0, any other argument refused with status 2. "$@" is the program, after the
+  # The command line as the page describes it: --version (the version on its first line)
+  # and --help on standard output with status 0, any other argument refused with status 2. "$@" is the program, after the
   # emulator that runs it in a cross build.
   set(plaxen_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:plaxen>)
   add_test(NAME command_line_version COMMAND sh -c
-    "test \"$(\"$@\" --version)\" = \"plaxen ${PROJECT_VERSION}\"" sh ${plaxen_command})
+    "v=$(\"$@\" --version) && test \"$(echo \"$v\" | head -n 1)\" = \"plaxen ${PROJECT_VERSION}\""
+    sh ${plaxen_command})
   add_test(NAME command_line_help COMMAND sh -c
     "\"$@\" --help | grep -q '^Usage: plaxen$'" sh ${plaxen_command})
   add_test(NAME command_line_refusal COMMAND sh -c

@@ -69,16 +69,6 @@ enum class Ending { stay, line_end };
 // Start: flags from the platform, the arithmetic settings, the screen at row 1, column 1.
 void start_console(Console& console);
 
-// --- Shared writers ------------------------------------------------------------------
-// One character at the cursor, or one output control code (7, 9-13, 28-31).
-void put_char(Console& console, std::uint8_t code);
-// Cursor to column 1 of the next row; scrolls the print window from row 24.
-void next_line(Console& console);
-// Rows 2-24 move up one; row 24 becomes blank in the current attribute; row 25 stays.
-void scroll_window(Console& console);
-// Starts a new line when an item of `length` codes does not fit on the current row.
-void fit_item(Console& console, std::size_t length);
-
 // --- Printing --------------------------------------------------------------------------
 void clear_screen(Console& console);
 void set_foreground(Console& console, int colour);   // 0-31, else error 5
@@ -86,9 +76,6 @@ void locate(Console& console, int row, int column);  // 1-25, 1-80, else error 5
 void print_text(Console& console, std::string_view text, Ending ending);
 void print_number(Console& console, Single value, Ending ending);
 Text char_string(Console& console, int code);  // 0-255, else error 5
-// Writes codes to the redirected standard output: one byte each, code 0 left out, codes 10
-// and 13 as the bytes 13 10; `output_column` follows.
-void write_redirected(Console& console, std::string_view codes);
 
 // --- Number format ---------------------------------------------------------------------
 // The printed form of a finite Single: a sign position, up to 7 significant digits in fixed

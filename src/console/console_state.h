@@ -4,7 +4,10 @@
 // console's operations.
 #pragma once
 
+#include <memory>
+
 #include "console/console.h"
+#include "console/output.h"
 #include "console/platform.h"
 #include "console/screen.h"
 
@@ -15,13 +18,26 @@ struct Console {
   Platform& platform;
   TextScreen screen;
   bool input_redirected = false;  // standard input is not the keyboard
-  // Standard output is not the display: printed items go there as bytes.
-  bool output_redirected = false;
-  unsigned output_column = 1;  // 1-based column of the redirected standard output
+  std::unique_ptr<Output> output;  // chosen by start_console
   bool key_line_on = false;    // the function-key line on row 25 (Ctrl-T)
   // Redirected input: the last byte read was 13, so a 10 right after it belongs to that
   // line end and is skipped, even when it is read by the next line's editor.
   bool input_after_return = false;
 };
+
+// --- The screen's writers ----------------------------------------------------------------
+// One character at the cursor, or one output control code (7, 9-13, 28-31).
+void put_char(Console& console, std::uint8_t code);
+// Cursor to column 1 of the next row; scrolls the print window from row 24.
+void next_line(Console& console);
+// Rows 2-24 move up one; row 24 becomes blank in the current attribute; row 25 stays.
+void scroll_window(Console& console);
+// Rows 2 to `bottom` move up one; row `bottom` becomes blank in `attribute`.
+void scroll_rows_up(TextScreen& screen, int bottom, Attribute attribute);
+// The cursor one cell back: column - 1 (column 81 stands right after column 80), and from
+// column 1 to column 80 of the row above, except on row 1 and on the key line.
+void step_back(TextScreen& screen);
+// Starts a new line when an item of `length` codes does not fit on the current row.
+void fit_item(Console& console, std::size_t length);
 
 }  // namespace plaxen

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/console_state.h"
+#include "console/output.h"
 #include "console/places.h"
 
 namespace plaxen {
@@ -56,17 +57,9 @@ Edit move_cursor(EntryLine& line, std::size_t target) {
 
 // --- The screen --------------------------------------------------------------------------
 
-// One cell back: column - 1, and from column 1 to column 80 of the row above.
+// The cursor `cells` cells back, one step_back each.
 void move_back(TextScreen& screen, std::size_t cells) {
-  for (; cells > 0; --cells) {
-    if (screen.cursor_column > 1) {
-      const int column = std::min<int>(screen.cursor_column, screen_columns + 1);  // 81 is after 80
-      screen.cursor_column = static_cast<std::uint8_t>(column - 1);
-    } else if (screen.cursor_row > 1) {
-      --screen.cursor_row;
-      screen.cursor_column = screen_columns;
-    }
-  }
+  for (; cells > 0; --cells) step_back(screen);
 }
 
 void write_codes(Console& console, std::string_view codes) {
@@ -197,7 +190,7 @@ Edit apply_edit(EntryLine& line, EditCode code) {
 
 LineEditor::LineEditor(Console& console)
     : console_(console),
-      echo_(!(console.input_redirected && console.output_redirected)),
+      echo_(console.output->shows_typing()),
       cursor_was_visible_(console.screen.cursor_visible) {}
 
 std::optional<Text> LineEditor::step() {
@@ -288,7 +281,7 @@ Text LineEditor::enter() {
   show(apply_edit(line_, EditCode::enter));
   screen.cursor_row = row;
   screen.cursor_column = column;
-  if (console_.output_redirected) write_redirected(console_, line_.text);
+  console_.output->entered(line_.text);
   end_line();
   return line_.text;
 }

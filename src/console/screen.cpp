@@ -3,19 +3,17 @@
 #include <algorithm>
 
 #include "console/console_state.h"
+#include "console/output.h"
 #include "console/places.h"
 
 namespace plaxen {
 namespace {
 
-
 // Every screen operation hides the cursor mark: it is shown only while a line is typed.
 void begin_screen_operation(Console& console) { console.screen.cursor_visible = false; }
 
-void blank_row(TextScreen& screen, int row) {
-  for (int column = 1; column <= screen_columns; ++column) {
-    screen.at(row, column) = Cell{32, screen.attribute};
-  }
+void blank_row(TextScreen& screen, int row, Attribute attribute) {
+  for (int column = 1; column <= screen_columns; ++column) screen.at(row, column) = Cell{32, attribute};
 }
 
 void write_cell(Console& console, std::uint8_t code) {
@@ -42,33 +40,16 @@ void cursor_right(TextScreen& screen) {
   }
 }
 
-void cursor_left(TextScreen& screen) {
-  if (screen.cursor_column > 1) {
-    // Column 81 stands right after column 80: one step left is column 80.
-    screen.cursor_column = static_cast<std::uint8_t>(std::min<int>(screen.cursor_column, 81) - 1);
-  } else if (screen.cursor_row > 1 && screen.cursor_row < screen_rows) {
-    --screen.cursor_row;
-    screen.cursor_column = screen_columns;
-  }
-}
-
 void form_attribute(TextScreen& screen) {
   screen.attribute = static_cast<Attribute>((screen.foreground & 15) | ((screen.foreground & 16) << 3) |
                                             ((screen.background & 7) << 4));
 }
 
-// Places one item (a text, or a number's characters) with the fit rule and the ending,
-// on the screen or on the redirected standard output.
+// Places one item (a text, or a number's characters) with the fit rule and the ending.
 void print_item(Console& console, std::string_view codes, Ending ending) {
   fit_item(console, codes.size());
-  if (console.output_redirected) {
-    write_redirected(console, codes);
-    if (ending == Ending::line_end) write_redirected(console, "\r");
-    return;
-  }
-  begin_screen_operation(console);
-  for (char code : codes) put_char(console, static_cast<std::uint8_t>(code));
-  if (ending == Ending::line_end) next_line(console);
+  console.output->write(codes);
+  if (ending == Ending::line_end) console.output->line_end();
 }
 
 }  // namespace
@@ -86,12 +67,12 @@ void put_char(Console& console, std::uint8_t code) {
       screen.cursor_column = 1;
       break;
     case 12:
-      for (int row = 1; row <= window_bottom; ++row) blank_row(screen, row);
+      for (int row = 1; row <= window_bottom; ++row) blank_row(screen, row, screen.attribute);
       screen.cursor_row = 1;
       screen.cursor_column = 1;
       break;
     case 28: cursor_right(screen); break;
-    case 29: cursor_left(screen); break;
+    case 29: step_back(screen); break;
     case 30:
       if (screen.cursor_row > 1 && screen.cursor_row < screen_rows) --screen.cursor_row;
       break;
@@ -114,50 +95,37 @@ void next_line(Console& console) {
 }
 
 void scroll_window(Console& console) {
-  TextScreen& screen = console.screen;
+  scroll_rows_up(console.screen, window_bottom, console.screen.attribute);
+}
+
+void scroll_rows_up(TextScreen& screen, int bottom, Attribute attribute) {
   auto& cells = screen.cells;
   constexpr std::ptrdiff_t row_length = screen_columns;
-  std::copy(cells.begin() + row_length, cells.begin() + window_bottom * row_length, cells.begin());
-  blank_row(screen, window_bottom);
+  std::copy(cells.begin() + row_length, cells.begin() + bottom * row_length, cells.begin());
+  blank_row(screen, bottom, attribute);
+}
+
+void step_back(TextScreen& screen) {
+  if (screen.cursor_column > 1) {
+    screen.cursor_column = static_cast<std::uint8_t>(std::min<int>(screen.cursor_column, 81) - 1);
+  } else if (screen.cursor_row > 1 && screen.cursor_row < screen_rows) {
+    --screen.cursor_row;
+    screen.cursor_column = screen_columns;
+  }
 }
 
 void fit_item(Console& console, std::size_t length) {
-  const TextScreen& screen = console.screen;
-  const unsigned column = console.output_redirected ? console.output_column : screen.cursor_column;
+  const unsigned column = console.output->column();
   if (column == 1) return;
   const std::size_t cells_left = column > screen_columns ? 0 : screen_columns + 1 - column;
   if (length < 256 && length <= cells_left) return;
-  if (console.output_redirected) {
-    write_redirected(console, "\r");
-  } else {
-    next_line(console);
-  }
-}
-
-void write_redirected(Console& console, std::string_view codes) {
-  std::string bytes;
-  bytes.reserve(codes.size() + 2);
-  for (char c : codes) {
-    const auto code = static_cast<std::uint8_t>(c);
-    switch (code) {
-      case 0: continue;
-      case 10:
-      case 13: bytes += "\r\n"; break;
-      default: bytes += c;
-    }
-    if (code >= 10 && code <= 13) {
-      console.output_column = 1;
-    } else if (code != 9) {
-      ++console.output_column;
-    }
-  }
-  console.platform.write_output(bytes);
+  console.output->line_end();
 }
 
 void clear_screen(Console& console) {
   TextScreen& screen = console.screen;
   begin_screen_operation(console);
-  for (int row = 1; row <= screen_rows; ++row) blank_row(screen, row);
+  for (int row = 1; row <= screen_rows; ++row) blank_row(screen, row, screen.attribute);
   screen.cursor_row = 1;
   screen.cursor_column = 1;
 }

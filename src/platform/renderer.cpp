@@ -117,10 +117,41 @@ std::string Renderer::finish(const TextScreen& screen) {
   pen_.reset();
   out_ += "\033[?7h";  // DECAWM set: autowrap on again
   autowrap_off_ = false;
-  move_to(cursor_target(screen));
+  leave_for_shell(screen);
   set_shape(Shape::terminal_default);
   show_cursor(true);
   return std::exchange(out_, {});
+}
+
+// Whether a terminal row shows nothing: every cell of the screen shown on it is blank, or
+// it lies below the screen (the first frame blanked those rows).
+bool Renderer::row_blank(int row) const {
+  if (row > visible_rows()) return true;
+  for (int column = 1; column <= visible_columns(); ++column) {
+    if (!is_blank(front(row, column))) return false;
+  }
+  return true;
+}
+
+// The shell writes its next line where the cursor is left: at column 1 of the first blank
+// row at or below the cursor's row (its own row only when the cursor is at column 1), so
+// that the line covers nothing the run wrote. With no such row left, a line feed at the
+// bottom scrolls the whole terminal up for one.
+void Renderer::leave_for_shell(const TextScreen& screen) {
+  const Position cursor = cursor_target(screen);
+  int row = cursor.column == 1 ? cursor.row : cursor.row + 1;
+  while (row <= size_.rows && !row_blank(row)) ++row;
+  if (row <= size_.rows) {
+    move_to({row, 1});
+    return;
+  }
+  move_to({size_.rows, 1});
+  out_ += '\n';  // LF at the bottom margin of the full scroll region
+  for (row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      front(row, column) = row < visible_rows() ? front(row + 1, column) : unknown_look;
+    }
+  }
 }
 
 int Renderer::visible_rows() const {

@@ -32,9 +32,10 @@ class Renderer {
   // The terminal's size changed, or its contents were lost: the next frame repaints all.
   void resize(TerminalSize size);
   void invalidate();
-  // The last frame of a run: the screen as it stands, then the cursor shown at the screen
-  // cursor in the terminal's default shape, attributes reset, autowrap on, scroll region
-  // reset. The terminal keeps the contents; nothing is cleared.
+  // The last frame of a run: the screen as it stands, then the cursor shown in the
+  // terminal's default shape on a row of its own for the shell (see leave_for_shell),
+  // attributes reset, autowrap on, scroll region reset. The terminal keeps the contents;
+  // nothing is cleared.
   std::string finish(const TextScreen& screen);
 
  private:
@@ -56,6 +57,8 @@ class Renderer {
   Look& front(int row, int column);
   Look front(int row, int column) const;
   Position cursor_target(const TextScreen& screen) const;
+  bool row_blank(int row) const;
+  void leave_for_shell(const TextScreen& screen);
 
   void prepare();
   void set_region(Region region);

@@ -108,14 +108,14 @@ TEST(PrintWindow, ScrollsUnderManyRetries) {
   Scenario typed = unbounded;  // each prompt is written on row 24 at the latest
   for (Row& row : typed.rows) row.row = std::min(row.row, window_bottom);
   PlaxenRun run;
-  ASSERT_TRUE(run.answer_all(typed));
-  ASSERT_TRUE(run.wait_for_march_end());
-  ASSERT_TRUE(run.wait_for_exit());
   std::vector<Row> visible;
   for (Row row : unbounded.rows) {
     row.row -= unbounded.end_row - window_bottom;
     if (row.row >= 1) visible.push_back(row);
   }
+  ASSERT_TRUE(run.answer_all(typed));
+  ASSERT_TRUE(run.wait_for_march_end(shell_row_after_march(visible)));
+  ASSERT_TRUE(run.wait_for_exit());
   EXPECT_TRUE(shows_rows(run.screen(), visible, farewell_row));
   EXPECT_TRUE(shows_farewell(run.screen()));
 }

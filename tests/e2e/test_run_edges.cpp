@@ -4,11 +4,14 @@
 #include <regex>
 
 #include "plaxen_run.h"
+#include "redirected_output.h"
+#include "temporary_path.h"
 
 namespace e2e {
 namespace {
 
 namespace scenarios = plaxen::scenarios;
+using scenarios::repeated;
 
 const std::regex end_of_input_report(
     "Input past end of file in module PLAXEN   at address [0-9A-F]{4}:[0-9A-F]{4}");
@@ -26,6 +29,54 @@ TEST(ClosedInput, IsAnInputThatHasEnded) {
       << run.screen().dump();
   EXPECT_EQ(run.screen().row_text(7), "");
   EXPECT_TRUE(terminal_given_back(run));
+}
+
+// Where the shell writes its next line after runs whose last words end inside a row: at
+// column 1 of the first blank row below them, so that nothing of them is covered.
+TEST(ShellPrompt, StartsOnABlankRowBelowTheLastWords) {
+  struct Case {
+    const char* name;
+    std::string input;  // standard input from a file holding this; "" for the terminal
+    bool output_to_file;
+    std::string typed;  // keys typed once the run waits for them
+    int last_row;       // the row of the last words, which must stay whole
+    std::string last_words;
+    int shell_row;
+  };
+  const std::string report =
+      "Input past end of file in module PLAXEN   at address [0-9A-F]{4}:[0-9A-F]{4}";
+  const Case cases[] = {
+      // "*Break*" right after the typed 12, the screen's cursor still in that row.
+      {"break from a file", "1\n12\x03", false, "", 6, "b \\? 12\\*Break\\*", 7},
+      // Retries scroll the screen; the report ends on row 24 with the screen's cursor there.
+      {"end of input after retries", repeated("x\n", 12), false, "", 24, report, 25},
+      // The prompts go to the file; the terminal shows the typed lines, the cursor after 42.
+      {"break with output to a file", "", true, "1\r42\x03", 2, "42", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryPath input;
+    TemporaryPath output;
+    LaunchOptions options;
+    if (!c.input.empty()) {
+      input.write(c.input);
+      options.standard_input = input.path();
+    }
+    if (c.output_to_file) options.standard_output = output.path();
+    PlaxenRun run(options);
+    if (!c.typed.empty()) {
+      ASSERT_TRUE(run.wait_until_blocked());
+      run.send(c.typed);
+    }
+    ASSERT_TRUE(run.wait_for_exit());
+    EXPECT_EQ(describe(run.status()), "exited with status 0");
+    const Emulator& screen = run.screen();
+    EXPECT_TRUE(std::regex_match(screen.row_text(c.last_row), std::regex(c.last_words)))
+        << screen.dump();
+    EXPECT_EQ(screen.cursor_row(), c.shell_row) << screen.dump();
+    EXPECT_EQ(screen.cursor_column(), 1);
+    EXPECT_EQ(screen.row_text(c.shell_row), "");
+  }
 }
 
 }  // namespace

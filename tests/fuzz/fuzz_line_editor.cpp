@@ -204,7 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plaxen::Console console(platform);
   console.input_redirected = input_redirected;
   TextScreen& screen = console.screen;
-  console.output_redirected = (data[2] & 2) != 0;
+  const bool output_redirected = (data[2] & 2) != 0;
+  console.output = output_redirected ? plaxen::stream_output(console, !input_redirected)
+                                     : plaxen::screen_output(console, !input_redirected);
   screen.cursor_visible = (data[2] & 4) != 0;
   const bool cursor_was_visible = screen.cursor_visible;
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
@@ -214,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.cursor_row = static_cast<std::uint8_t>(1 + data[0] % window_bottom);
   screen.cursor_column = static_cast<std::uint8_t>(1 + data[1] % columns);
 
-  ExpectedScreen expected(screen, !(input_redirected && console.output_redirected));
+  ExpectedScreen expected(screen, !(input_redirected && output_redirected));
   plaxen::LineEditor editor(console);
   try {
     for (;;) {
@@ -232,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_screen(expected.screen(editor.line(), cursor_before, scrolls_before), screen);
       if (*text != editor.line().text) fail("Enter returned another text than the line's");
       if (screen.cursor_visible != cursor_was_visible) fail("the cursor's visibility changed");
-      if (console.output_redirected && !platform.output.ends_with(*text)) {
+      if (output_redirected && !platform.output.ends_with(*text)) {
         fail("the entered line did not go to standard output");
       }
       return 0;

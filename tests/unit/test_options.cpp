@@ -26,12 +26,16 @@ TEST(CommandLine, NoArgumentsRunsTheDialogue) {
   EXPECT_EQ(choose_action(std::vector<const char*>{}).action, Action::run);
 }
 
-TEST(CommandLine, VersionIsOneLineWithTheProjectVersion) {
+TEST(CommandLine, VersionNamesTheProjectVersionAndTheLicence) {
   const CommandLineChoice choice = choose({"--version"});
   EXPECT_EQ(choice.action, Action::print);
   EXPECT_EQ(choice.exit_status, 0);
-  EXPECT_TRUE(std::regex_match(choice.text, std::regex("plaxen [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  // The first line alone, as scripts read it; then the holder and the licence.
+  EXPECT_TRUE(std::regex_search(choice.text, std::regex("^plaxen [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << choice.text;
+  EXPECT_NE(choice.text.find("\nCopyright (C) 2026 the plaxen authors.\n"), std::string::npos);
+  EXPECT_NE(choice.text.find("\nLicense MIT: "), std::string::npos);
+  EXPECT_EQ(choice.text.back(), '\n');
 }
 
 TEST(CommandLine, HelpFitsTheTerminalAndNamesWhatItMust) {

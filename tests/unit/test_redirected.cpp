@@ -102,7 +102,7 @@ TEST_F(RedirectedTest, FitRuleFollowsTheOutputColumn) {
   print_number(console, 12345678.0f, Ending::stay);  // 14 characters: a new line first
   print_text(console, "", Ending::line_end);
   EXPECT_EQ(platform.output, std::string(75, 'x') + "\r\n 1.234568E+07 \r\n");
-  EXPECT_EQ(console.output_column, 1u);
+  EXPECT_EQ(console.output->column(), 1u);
   EXPECT_EQ(row_text(screen(), 1), "") << "the screen is not written";
 }
 

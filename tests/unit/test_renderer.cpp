@@ -311,11 +311,14 @@ TEST(Renderer, FinishShowsTheCursorAndRestoresTheModes) {
   screen.cursor_column = 1;
   put(screen, 15, 24, "bye", 0x84);
   EXPECT_EQ(renderer.frame(screen), "\033[?25l\033[15;24H\033[5;31mbye");
-  // Scroll region reset (the cursor goes home), SGR 0, autowrap on, the cursor to its
-  // place, the default shape, shown.
-  EXPECT_EQ(renderer.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[0 q\033[?25h");
+  // Scroll region reset (the cursor goes home), SGR 0, autowrap on, the cursor to a row
+  // of its own for the shell, the default shape, shown. No row at or below the cursor's
+  // is blank: a line feed at the bottom scrolls the terminal up for one.
+  EXPECT_EQ(renderer.finish(screen), "\033[r\033[0m\033[?7h\033[25H\n\033[0 q\033[?25h");
 
-  // Never shaped: no DECSCUSR at the end.
+  // Never shaped: no DECSCUSR at the end. The cursor's row is blank and it stands at
+  // column 1: the shell starts there.
+  put(screen, 16, 1, std::string(screen_columns, ' '));
   Renderer plain = shown(screen);
   EXPECT_EQ(plain.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[?25h");
 }

@@ -90,13 +90,23 @@ testing::AssertionResult PlaxenRun::answer_all(const Scenario& scenario) {
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult PlaxenRun::wait_for_march_end() {
+testing::AssertionResult PlaxenRun::wait_for_march_end(int shell_row) {
   return wait_until(
-      [](const Emulator& s) {
+      [shell_row](const Emulator& s) {
         return s.text(farewell_row, 30, 34) == farewell_words && s.cursor_visible() &&
-               s.cursor_row() == farewell_row + 1 && s.cursor_column() == 1;
+               s.cursor_row() == shell_row && s.cursor_column() == 1;
       },
-      "the end of the march: the farewell on row 15, the cursor shown at row 16, column 1");
+      "the end of the march: the farewell on row 15, the cursor shown at row " +
+          std::to_string(shell_row) + ", column 1");
+}
+
+int shell_row_after_march(const std::vector<Row>& rows) {
+  int row = farewell_row + 1;
+  while (std::any_of(rows.begin(), rows.end(),
+                     [row](const Row& r) { return r.row == row && !r.text.empty(); })) {
+    ++row;
+  }
+  return row;
 }
 
 testing::AssertionResult PlaxenRun::press_key_to_end() {
@@ -176,7 +186,7 @@ testing::AssertionResult terminal_given_back(const PtySession& session) {
 }
 
 void expect_orderly_end(PlaxenRun& run, const std::vector<Row>& rows) {
-  ASSERT_TRUE(run.wait_for_march_end());
+  ASSERT_TRUE(run.wait_for_march_end(shell_row_after_march(rows)));
   ASSERT_TRUE(run.wait_for_exit());
   EXPECT_EQ(describe(run.status()), "exited with status 0");
   EXPECT_TRUE(shows_rows(run.screen(), rows, farewell_row));

@@ -38,12 +38,17 @@ class PlaxenRun : public PtySession {
   testing::AssertionResult answer(int row, std::string_view prompt, std::string_view line);
   // Answers every prompt row of the scenario, in order, with its typed lines.
   testing::AssertionResult answer_all(const Scenario& scenario);
-  // The run is over: the farewell's words are shown and the cursor is back.
-  testing::AssertionResult wait_for_march_end();
+  // The run is over: the farewell's words are shown and the cursor is back, at column 1
+  // of `shell_row`, where the shell's next line starts.
+  testing::AssertionResult wait_for_march_end(int shell_row = farewell_row + 1);
   // Presses a key until the job ends: a key typed before the wait starts may be thrown
   // away as typed ahead, as the closing key wait does.
   testing::AssertionResult press_key_to_end();
 };
+
+// Where the shell's next line starts after the march: the first row below the farewell
+// row that `rows` (the rows with text) leaves blank.
+int shell_row_after_march(const std::vector<Row>& rows);
 
 // The rows a scenario lists, their colours, and every other row of the screen blank;
 // `skip_row` (0 for none) is left out of the comparison. Every cell has background 0.

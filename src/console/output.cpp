@@ -1,0 +1,143 @@
+// The two outputs of the console: the screen model with its writers and the stop reports'
+// teletype, and the redirected standard output as bytes with its own column.
+#include "console/output.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console_state.h"
+
+namespace plaxen {
+namespace {
+
+// The colour of the row a teletype scroll brings in at the bottom.
+constexpr Attribute scrolled_in_attribute = 7;
+
+class ScreenOutput final : public Output {
+ public:
+  ScreenOutput(Console& console, bool keyboard) : console_(console), keyboard_(keyboard) {}
+
+  void write(std::string_view codes) override {
+    // Every screen operation hides the cursor mark: it is shown only while a line is typed.
+    console_.screen.cursor_visible = false;
+    for (char code : codes) put_char(console_, static_cast<std::uint8_t>(code));
+  }
+  void line_end() override { next_line(console_); }
+  unsigned column() const override { return console_.screen.cursor_column; }
+  void bell() override {
+    console_.platform.show(console_.screen);
+    console_.platform.bell();
+  }
+
+  bool shows_typing() const override { return true; }
+  void entered(std::string_view) override {}
+  void line_end_after_entry() override { next_line(console_); }
+
+  void start_report() override {
+    row_ = console_.screen.cursor_row;
+    column_ = console_.screen.cursor_column;
+  }
+  void report(std::string_view text) override {
+    for (char c : text) report_char(static_cast<std::uint8_t>(c));
+  }
+  void report_line_end() override {
+    report("\r\n");
+    TextScreen& screen = console_.screen;
+    screen.cursor_column = 1;
+    screen.cursor_row = static_cast<std::uint8_t>(std::min(screen.cursor_row + 1, window_bottom));
+  }
+  bool closing_key_wait() const override { return keyboard_; }
+
+ private:
+  // The teletype writes characters at its own position and keeps the cells' colours.
+  void report_char(std::uint8_t code) {
+    if (code == 13) {
+      column_ = 1;
+      return;
+    }
+    if (code == 10) {
+      line_feed();
+      return;
+    }
+    if (column_ > screen_columns) {
+      column_ = 1;
+      line_feed();
+    }
+    console_.screen.at(row_, column_).code = code;
+    if (++column_ > screen_columns) {
+      column_ = 1;
+      line_feed();
+    }
+  }
+
+  // On the last row the whole screen, all 25 rows, moves up.
+  void line_feed() {
+    if (row_ < screen_rows) {
+      ++row_;
+    } else {
+      scroll_rows_up(console_.screen, screen_rows, scrolled_in_attribute);
+    }
+  }
+
+  Console& console_;
+  bool keyboard_;
+  int row_ = 1;  // the teletype's position
+  int column_ = 1;
+};
+
+class StreamOutput final : public Output {
+ public:
+  StreamOutput(Console& console, bool keyboard) : console_(console), keyboard_(keyboard) {}
+
+  void write(std::string_view codes) override {
+    std::string bytes;
+    bytes.reserve(codes.size() + 2);
+    for (char c : codes) {
+      const auto code = static_cast<std::uint8_t>(c);
+      switch (code) {
+        case 0: continue;
+        case 10:
+        case 13: bytes += "\r\n"; break;
+        default: bytes += c;
+      }
+      if (code >= 10 && code <= 13) {
+        column_ = 1;
+      } else if (code != 9) {
+        ++column_;
+      }
+    }
+    console_.platform.write_output(bytes);
+  }
+  void line_end() override { write("\r"); }
+  unsigned column() const override { return column_; }
+  void bell() override { console_.platform.write_output("\a"); }
+
+  bool shows_typing() const override { return keyboard_; }
+  void entered(std::string_view line) override { write(line); }
+  void line_end_after_entry() override {
+    line_end();
+    if (keyboard_) next_line(console_);
+  }
+
+  void start_report() override {}
+  void report(std::string_view text) override { console_.platform.write_output(text); }
+  void report_line_end() override { report("\r\n"); }
+  bool closing_key_wait() const override { return false; }
+
+ private:
+  Console& console_;
+  bool keyboard_;
+  unsigned column_ = 1;  // 1-based; tabs and the other control codes do not move it
+};
+
+}  // namespace
+
+std::unique_ptr<Output> screen_output(Console& console, bool keyboard) {
+  return std::make_unique<ScreenOutput>(console, keyboard);
+}
+
+std::unique_ptr<Output> stream_output(Console& console, bool keyboard) {
+  return std::make_unique<StreamOutput>(console, keyboard);
+}
+
+}  // namespace plaxen

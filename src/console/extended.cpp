@@ -192,31 +192,6 @@ Extended subtract(const Extended& a, const Extended& b) {
   return add(a, negated);
 }
 
-Extended multiply(const Extended& a, const Extended& b) {
-  const bool negative = a.negative != b.negative;
-  if (a.is_zero() || b.is_zero()) return zero(negative);
-  // Both significands have bit 63 set, so the exact product lies in [2^126, 2^128): after
-  // at most one shift left its high half holds the 64 kept bits and its low half the rest,
-  // which is rounded to nearest, ties to even, against one half (2^63). This is
-  // round_to_extended for such a product, without its general shifts.
-  Wide product = detail::multiply_wide(a.significand, b.significand);
-  std::int64_t exponent = std::int64_t{a.exponent} + b.exponent + significand_bits;
-  if (product.high >> fraction_bits == 0) {
-    product = product << 1;
-    --exponent;
-  }
-  constexpr std::uint64_t half = std::uint64_t{1} << fraction_bits;
-  std::uint64_t kept = product.high;
-  if (product.low > half || (product.low == half && (kept & 1) != 0)) {
-    ++kept;
-    if (kept == 0) {  // carried into 2^64
-      kept = half;
-      ++exponent;
-    }
-  }
-  return Extended{negative, to_exponent(exponent), kept};
-}
-
 Extended product_difference(Single a, Single b, Single c, Single d) {
   // Each product has at most 48 significant bits, so multiply_exact does not round.
   return subtract(multiply_exact(a, b), multiply_exact(c, d));

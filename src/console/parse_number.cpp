@@ -35,11 +35,11 @@ bool is_digit(int code) {
 // 255, the end of the text is `end_of_text`.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
   int peek() const {
-    if (position_ == text_.size()) return end_of_text;
-    const int code = static_cast<unsigned char>(text_[position_]);
+    if (at_ == end_) return end_of_text;
+    const int code = static_cast<unsigned char>(*at_);
     return code >= 'a' && code <= 'z' ? code - ('a' - 'A') : code;
   }
   // The next code after any blanks, which are passed over.
@@ -47,15 +47,20 @@ class Reader {
     skip_blanks();
     return peek();
   }
-  void advance() { ++position_; }
+  void advance() { ++at_; }
   void skip_blanks() {
-    while (position_ < text_.size() && text_[position_] == ' ') ++position_;
+    while (at_ != end_ && *at_ == ' ') ++at_;
   }
-  std::string_view remaining() const { return text_.substr(position_); }
+  std::string_view remaining() const {
+    return {at_, static_cast<std::size_t>(end_ - at_)};
+  }
+  // The raw position, for the significand's loop, which reads the characters directly.
+  const char*& position() { return at_; }
+  const char* end() const { return end_; }
 
  private:
-  std::string_view text_;
-  std::size_t position_ = 0;
+  const char* at_;
+  const char* end_;
 };
 
 // What the decimal grammar took from the text.
@@ -70,36 +75,49 @@ struct DecimalNumber {
   int exponent = 0;                 // the typed exponent, saturated at +-32767
 };
 
-// Digits with at most one point. A second point ends the significand; before any digit
-// it is taken into the number, after a digit it is left in the text. The loop works on
-// locals, which the compiler keeps in registers.
+// The digit's value, or 10 or more for any other code.
+unsigned digit_value(char code) {
+  return static_cast<unsigned>(static_cast<unsigned char>(code)) - '0';
+}
+
+// Digits with at most one point, blanks passed over. A second point ends the significand;
+// before any digit it is taken into the number, after a digit it is left in the text. Two
+// loops over the characters, with the state in locals: zeros before the first significant
+// digit (they only move k when they follow the point), then the significant digits.
 void read_significand(Reader& in, DecimalNumber& number) {
+  const char*& at = in.position();
+  const char* const end = in.end();
   bool has_digit = false;
   bool has_point = false;
-  std::uint64_t leading_digits = 0;
-  int leading_count = 0;
   std::int64_t point_position = 0;
-  for (int code = in.peek_after_blanks();; code = in.peek_after_blanks()) {
-    if (is_digit(code)) {
+  for (; at != end; ++at) {
+    if (*at == '0') {
       has_digit = true;
-      const int digit = code - '0';
-      if (leading_count == 0 && digit == 0) {
-        if (has_point) --point_position;  // a leading zero after the point
-      } else {
-        if (!has_point) ++point_position;
-        if (leading_count < significand_digits) {  // later digits are dropped, not rounded
-          leading_digits = leading_digits * 10 + static_cast<std::uint64_t>(digit);
-          ++leading_count;
-        }
-      }
-    } else if (code == '.' && !has_point) {
+      if (has_point) --point_position;
+    } else if (*at == '.' && !has_point) {
       has_point = true;
-    } else {
-      if (code == '.' && !has_digit) in.advance();
+    } else if (*at != ' ') {
       break;
     }
-    in.advance();
   }
+  std::uint64_t leading_digits = 0;
+  int leading_count = 0;
+  for (; at != end; ++at) {
+    const unsigned digit = digit_value(*at);
+    if (digit < 10) {
+      has_digit = true;
+      if (!has_point) ++point_position;
+      if (leading_count < significand_digits) {  // later digits are dropped, not rounded
+        leading_digits = leading_digits * 10 + digit;
+        ++leading_count;
+      }
+    } else if (*at == '.' && !has_point) {
+      has_point = true;
+    } else if (*at != ' ') {
+      break;
+    }
+  }
+  if (at != end && *at == '.' && !has_digit) ++at;
   number.has_digit = has_digit;
   number.has_point = has_point;
   number.leading_digits = leading_digits;

@@ -56,8 +56,7 @@ std::uint64_t round_right(std::uint64_t magnitude, int shift) {
   const std::uint64_t kept = shift == 64 ? 0 : magnitude >> shift;
   const std::uint64_t rest = magnitude - (shift == 64 ? 0 : kept << shift);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  const bool up = rest > half || (rest == half && (kept & 1) != 0);
-  return up ? kept + 1 : kept;
+  return kept + ((rest > half) | ((rest == half) & kept));  // no branch on random bits
 }
 
 // (magnitude + a fraction below one unit when inexact) x 2^exponent, rounded to 64 bits.

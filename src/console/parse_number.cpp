@@ -81,9 +81,10 @@ unsigned digit_value(char code) {
 }
 
 // Digits with at most one point, blanks passed over. A second point ends the significand;
-// before any digit it is taken into the number, after a digit it is left in the text. Two
-// loops over the characters, with the state in locals: zeros before the first significant
-// digit (they only move k when they follow the point), then the significant digits.
+// before any digit it is taken into the number, after a digit it is left in the text. The
+// loops read the characters directly, with the state in locals: first the zeros before the
+// first significant digit (they move k only after the point), then the significant digits
+// before the point, which k counts, and those after it.
 void read_significand(Reader& in, DecimalNumber& number) {
   const char*& at = in.position();
   const char* const end = in.end();
@@ -102,21 +103,31 @@ void read_significand(Reader& in, DecimalNumber& number) {
   }
   std::uint64_t leading_digits = 0;
   int leading_count = 0;
-  for (; at != end; ++at) {
-    const unsigned digit = digit_value(*at);
-    if (digit < 10) {
-      has_digit = true;
-      if (!has_point) ++point_position;
-      if (leading_count < significand_digits) {  // later digits are dropped, not rounded
-        leading_digits = leading_digits * 10 + digit;
-        ++leading_count;
+  std::int64_t significant = 0;
+  const auto take_digits = [&] {
+    for (; at != end; ++at) {
+      const unsigned digit = digit_value(*at);
+      if (digit < 10) {
+        ++significant;
+        if (leading_count < significand_digits) {  // later digits are dropped, not rounded
+          leading_digits = leading_digits * 10 + digit;
+          ++leading_count;
+        }
+      } else if (*at != ' ') {
+        break;
       }
-    } else if (*at == '.' && !has_point) {
+    }
+  };
+  if (!has_point) {
+    take_digits();
+    point_position = significant;
+    if (at != end && *at == '.') {
       has_point = true;
-    } else if (*at != ' ') {
-      break;
+      ++at;
     }
   }
+  if (has_point) take_digits();
+  has_digit = has_digit || significant != 0;
   if (at != end && *at == '.' && !has_digit) ++at;
   number.has_digit = has_digit;
   number.has_point = has_point;
@@ -125,21 +136,25 @@ void read_significand(Reader& in, DecimalNumber& number) {
   number.point_position = point_position;
 }
 
+// E or D (either case), an optional sign, digits; blanks passed over.
 void read_exponent(Reader& in, DecimalNumber& number) {
-  int code = in.peek_after_blanks();
-  if (code != 'E' && code != 'D') return;
-  in.advance();
+  in.skip_blanks();
+  const char*& at = in.position();
+  const char* const end = in.end();
+  if (at == end || ((*at | 0x20) != 'e' && (*at | 0x20) != 'd')) return;
+  ++at;
   number.has_exponent_letter = true;
-  bool negative = false;
-  code = in.peek_after_blanks();
-  if (code == '+' || code == '-') {
-    negative = code == '-';
-    in.advance();
-  }
+  in.skip_blanks();
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '+' || *at == '-')) ++at;
   int value = 0;
-  for (code = in.peek_after_blanks(); is_digit(code); code = in.peek_after_blanks()) {
-    value = std::min(value * 10 + (code - '0'), exponent_limit);
-    in.advance();
+  for (; at != end; ++at) {
+    const unsigned digit = digit_value(*at);
+    if (digit < 10) {
+      value = std::min(value * 10 + static_cast<int>(digit), exponent_limit);
+    } else if (*at != ' ') {
+      break;
+    }
   }
   number.exponent = negative ? -value : value;
 }

@@ -57,7 +57,8 @@ constexpr std::array<TenPowerBits, 37> ten_power_bits{{
 }};
 
 // The table by the octal place of the exponent (8^0, 8^1, 8^2) and its digit, for scaling
-// up (index 0) and down (index 1); the entries the table lacks stay empty.
+// up (index 0) and down (index 1); the digit 0 holds one, the entries the table lacks stay
+// empty.
 struct PlaceDigit {
   std::size_t direction;
   std::size_t place;
@@ -84,6 +85,9 @@ std::optional<PlaceDigit> place_digit(int n) {
 const ScalingTable& scaling_table() {
   static const ScalingTable table = [] {
     ScalingTable entries{};
+    for (auto& direction : entries) {
+      for (auto& place : direction) place[0] = from_integer(1);  // a zero digit: exact
+    }
     for (const TenPowerBits& entry : ten_power_bits) {
       const PlaceDigit at = *place_digit(entry.n);
       entries[at.direction][at.place][at.digit] = from_bits(entry.bits);
@@ -109,8 +113,8 @@ Extended scale_by_ten_power(const Extended& value, int exponent) {
       exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
   Extended scaled = value;
   for (std::size_t place = 0; remaining != 0; ++place, remaining /= 8) {
+    // A zero digit multiplies by one, which is exact: no branch on the digits.
     const std::size_t digit = remaining % 8;
-    if (digit == 0) continue;
     if (place == places || !table[place][digit]) {
       throw std::out_of_range("no such power of ten in the table");
     }

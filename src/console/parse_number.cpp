@@ -193,78 +193,17 @@ std::optional<Single> to_single(std::optional<double> magnitude, bool negative) 
   return negative ? -value : value;
 }
 
-constexpr int exact_power_limit = 22;  // 5^22 < 2^53
-constexpr std::uint64_t double_integer_limit = std::uint64_t{1} << 53;
-
-// 5^n with what the exactness test needs of it, so that it does not divide: the largest
-// factor that keeps a product with it below 2^53, and its inverse modulo 2^64 with the
-// largest quotient. x is a multiple of the odd 5^n exactly when x * inverse (mod 2^64) is
-// at most max_quotient, and that product is then x / 5^n.
-struct FivePower {
-  std::uint64_t power;
-  std::uint64_t max_factor;
-  std::uint64_t inverse;
-  std::uint64_t max_quotient;
-};
-
-constexpr std::array<FivePower, exact_power_limit + 1> five_powers = [] {
-  std::array<FivePower, exact_power_limit + 1> powers{};
-  std::uint64_t power = 1;
-  for (FivePower& entry : powers) {
-    std::uint64_t inverse = power;  // Newton's iteration doubles the correct low bits
-    for (int step = 0; step < 6; ++step) inverse *= 2 - power * inverse;
-    entry = {power, (double_integer_limit - 1) / power, inverse, UINT64_MAX / power};
-    power *= 5;
-  }
-  return powers;
-}();
-
-// 2^n for n = -22 to 22, at index n + 22.
-constexpr std::array<double, 2 * exact_power_limit + 1> powers_of_two = [] {
-  std::array<double, 2 * exact_power_limit + 1> powers{};
-  powers[exact_power_limit] = 1;
-  for (std::size_t i = 1; i <= exact_power_limit; ++i) {
-    powers[exact_power_limit + i] = powers[exact_power_limit + i - 1] * 2;
-    powers[exact_power_limit - i] = powers[exact_power_limit - i + 1] / 2;
-  }
-  return powers;
-}();
-
-// digits x 10^exponent, when that value is a double of the form q x 2^exponent with
-// q < 2^53, as most typed numbers are (integers, short fractions such as 2.5). Such a value
-// needs no scaling: the at most six roundings to 64 bits of the scaling (three table
-// entries, three products) move it by less than 2^-61 of itself, far inside half a double
-// unit (at least 2^-54 of it), so the double step would give back this exact value.
-std::optional<double> exact_double_value(std::uint64_t digits, std::int64_t exponent) {
-  if (exponent < -exact_power_limit || exponent > exact_power_limit) return std::nullopt;
-  const FivePower& five =
-      five_powers[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
-  std::uint64_t odd_scale = 0;  // digits x 5^exponent, an integer below 2^53
-  if (exponent >= 0) {
-    if (digits > five.max_factor) return std::nullopt;
-    odd_scale = digits * five.power;
-  } else {
-    odd_scale = digits * five.inverse;
-    if (odd_scale > five.max_quotient || odd_scale >= double_integer_limit) return std::nullopt;
-  }
-  return static_cast<double>(odd_scale) *
-         powers_of_two[static_cast<std::size_t>(exponent + exact_power_limit)];  // exact
-}
-
-// The magnitude as a double: the exact value when it is one, otherwise M x 10^E scaled in
-// extended precision and rounded; no value when that is at least 2^1024 - 2^970.
+// The magnitude as a double: M x 10^E scaled in extended precision and rounded; no value
+// when that is at least 2^1024 - 2^970.
 std::optional<double> decimal_magnitude(const DecimalNumber& number) {
-  const std::int64_t typed_scale = number.exponent + number.point_position;
-  const std::optional<double> exact =
-      exact_double_value(number.leading_digits, typed_scale - number.leading_count);
-  if (exact) return exact;
   // M: the kept digits filled up to 18; E = exponent + k - 18, limited.
   const std::uint64_t significand =
       number.leading_digits *
       powers_of_ten[static_cast<std::size_t>(significand_digits - number.leading_count)];
+  const std::int64_t typed_scale = number.exponent + number.point_position;
   const auto limited = static_cast<int>(
       std::clamp<std::int64_t>(typed_scale - significand_digits, lowest_scale, highest_scale));
-  return round_to_double(scale_by_ten_power(from_integer(significand), limited));
+  return scale_to_double(significand, limited);
 }
 
 std::optional<Single> decimal_value(const DecimalNumber& number) {

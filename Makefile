@@ -2,7 +2,7 @@
 # runs every test. The longer checks have targets of their own (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build sweep bench package dist picture clean
+.PHONY: run test build sweep bench cross package dist picture clean
 
 run:
 	@tools/check-deps build
@@ -31,6 +31,20 @@ bench:
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@./build/bench/tests/bench/plaxen_bench
+
+# Every cross target (cmake/toolchains): built with warnings as errors, its unit tests,
+# strided sweep and corpus replays run natively (i386) or under qemu-user; then the static
+# program of each gives the x86-64 program's bytes for the runs of tools/same-bits.
+CROSS_PRESETS = i386 armhf aarch64 riscv64 s390x ppc64el
+cross:
+	@tools/check-deps cross
+	@set -e; for preset in $(CROSS_PRESETS); do \
+	  echo "=== cross: $$preset"; \
+	  cmake --preset $$preset >/dev/null; \
+	  cmake --build --preset $$preset -j $(JOBS); \
+	  ctest --preset $$preset -j $(JOBS); \
+	done
+	@tools/same-bits
 
 # The Debian package of an optimised build, in build/release (dpkg-shlibdeps finds its
 # dependencies).

@@ -20,9 +20,6 @@ struct Console {
   bool input_redirected = false;  // standard input is not the keyboard
   std::unique_ptr<Output> output;  // chosen by start_console
   bool key_line_on = false;    // the function-key line on row 25 (Ctrl-T)
-  // Redirected input: the last byte read was 13, so a 10 right after it belongs to that
-  // line end and is skipped, even when it is read by the next line's editor.
-  bool input_after_return = false;
 };
 
 // --- The screen's writers ----------------------------------------------------------------

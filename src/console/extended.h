@@ -40,16 +40,18 @@ Extended from_bits(ExtendedBits bits);
 
 // Exact conversions.
 Extended from_single(Single value);
+Extended from_double(double value);
 Extended from_integer(std::uint64_t value);
 
 // The exact product of two Singles (48 significant bits at most).
 Extended multiply_exact(Single a, Single b);
 // a - b and a x b rounded once to 64 bits. Signed zeros follow IEEE 754 for round to nearest.
 Extended subtract(const Extended& a, const Extended& b);
-// multiply is inline for the scaling loop of number entry. Both significands have bit 63 set, so the exact product lies in [2^126, 2^128): after at
-// most one shift left, its high half holds the 64 kept bits and its low half the rest,
-// which rounds to nearest, ties to even, against one half (2^63). The shift and the
-// rounding are formed without branches, so that random operands cost no mispredictions.
+// multiply is inline for the scaling loop of number entry. Both significands have bit 63
+// set, so the exact product lies in [2^126, 2^128): after at most one shift left, its high
+// half holds the 64 kept bits and its low half the rest, which rounds to nearest, ties to
+// even, against one half (2^63). The shift and the rounding are formed without branches,
+// so that random operands cost no mispredictions.
 inline Extended multiply(const Extended& a, const Extended& b) {
   const bool negative = a.negative != b.negative;
   if (a.is_zero() || b.is_zero()) return Extended{negative, 0, 0};

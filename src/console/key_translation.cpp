@@ -79,12 +79,23 @@ KeyAction translate_scan_code(std::uint8_t code) {
   }
 }
 
+// A character that arrived as text enters as itself, the codes below 32 that are ordinary
+// characters as keys too (☺ ♦ ☼ ► ◄ ‼ and the like); one whose code would be an editing
+// key (♥ Ctrl-C, ♪ Enter, ◘ Backspace, § and ← erase) only rings: pasted text never edits.
+KeyAction translate_glyph(std::uint8_t code) {
+  if (code >= 32) return ordinary(code);  // 253 too, which as a key is ignored
+  const bool ordinary_control =
+      code != 0 && translate_control_character(code).kind == Kind::ordinary;
+  return ordinary_control ? ordinary(code) : bell;
+}
+
 }  // namespace
 
 KeyAction translate_key(Key key) {
   switch (key.kind) {
     case Key::Kind::end_of_input: return {Kind::end_of_input, 0};
     case Key::Kind::extended: return translate_scan_code(key.code);
+    case Key::Kind::glyph: return translate_glyph(key.code);
     case Key::Kind::character: break;
   }
   if (key.code == 0 || key.code == 253) return ignored;
@@ -92,13 +103,13 @@ KeyAction translate_key(Key key) {
   return ordinary(key.code);
 }
 
-// Byte 0 stands for character 254, and 253 is a character here. A line ends at 13, or at
-// a 10 that does not follow a 13, so that files with either line end read alike.
-KeyAction translate_input_byte(Key key, bool after_return) {
+// Byte 0 stands for character 254, and 253 is a character here. A line ends at 13 or at
+// 10, so that files with either line end read alike (the 10 of a 13 10 never comes here).
+KeyAction translate_input_byte(Key key) {
   if (key.kind != Key::Kind::character) return translate_key(key);
   switch (key.code) {
     case 0: return ordinary(254);
-    case 10: return after_return ? ignored : editing(EditCode::enter);
+    case 10: return editing(EditCode::enter);
     case 253: return ordinary(253);
     case 254: return bell;
     default: return translate_key(key);

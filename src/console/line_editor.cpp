@@ -233,10 +233,7 @@ KeyAction LineEditor::next_key() {
   }
   const Key key = platform.read_key();
   screen.cursor_visible = false;
-  if (!console_.input_redirected) return translate_key(key);
-  const bool after_return = console_.input_after_return;
-  console_.input_after_return = key.kind == Key::Kind::character && key.code == 13;
-  return translate_input_byte(key, after_return);
+  return console_.input_redirected ? translate_input_byte(key) : translate_key(key);
 }
 
 void LineEditor::put_pending() {

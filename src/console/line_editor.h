@@ -57,9 +57,9 @@ struct KeyAction {
 
 // A key from the keyboard.
 KeyAction translate_key(Key key);
-// A byte of redirected standard input, delivered as a character key. `after_return`: the
-// byte before it was 13.
-KeyAction translate_input_byte(Key key, bool after_return);
+// A byte of redirected standard input, delivered as a character key. The platform gives
+// a CR LF line end as the one key 13, so a 10 here is a line end of its own.
+KeyAction translate_input_byte(Key key);
 
 // What an editing step did to the line, so that the screen can follow.
 struct Edit {

@@ -51,10 +51,12 @@ struct TextScreen {
 };
 
 // One key press: a character code 0-255, or an extended key given by its PC scan code.
-// With redirected standard input every byte is a character key, and the end of the input
-// is a key of its own.
+// A glyph is a character that arrived as text (a UTF-8 character typed or pasted), given
+// by its code page 437 code: it enters the line as that character and never acts as the
+// control key of the same code. With redirected standard input every byte is a character
+// key, and the end of the input is a key of its own.
 struct Key {
-  enum class Kind : std::uint8_t { character, extended, end_of_input };
+  enum class Kind : std::uint8_t { character, extended, end_of_input, glyph };
   Kind kind = Kind::character;
   std::uint8_t code = 0;
   friend bool operator==(const Key&, const Key&) = default;

@@ -136,7 +136,8 @@ constexpr Extended reciprocal_ten_power(int count) {
   for (int i = 0; i < count; ++i) quotient = divided_by_five(quotient);
   std::size_t top = quotient.size() - 1;
   while (quotient[top] == 0) --top;
-  const int shift = 64 * static_cast<int>(top) + static_cast<int>(std::bit_width(quotient[top])) - 64;
+  const int width = static_cast<int>(std::bit_width(quotient[top]));
+  const int shift = 64 * static_cast<int>(top) + width - 64;
   std::uint64_t kept = bits_from(quotient, shift);
   int exponent = shift - 255 - count;
   if ((bits_from(quotient, shift - 1) & 1) != 0 && ++kept == 0) {  // carried into 2^64

@@ -382,8 +382,8 @@ KeyDecoder::Step KeyDecoder::decode_sequence(std::size_t introducer, bool alt_pr
   return {Step::Outcome::nothing, {}, i + 1};
 }
 
-// A UTF-8 character typed: its code page 437 code when it has a glyph there, else nothing.
-// Bytes that are no UTF-8 are character codes of their own.
+// A UTF-8 character typed: a glyph key of its code page 437 code when it has a glyph
+// there, else nothing. Bytes that are no UTF-8 are character codes of their own.
 KeyDecoder::Step KeyDecoder::decode_utf8(bool complete) const {
   const auto lead = static_cast<std::uint8_t>(buffer_[0]);
   const Step as_code{Step::Outcome::key, character(lead), 1};
@@ -418,7 +418,7 @@ KeyDecoder::Step KeyDecoder::decode_utf8(bool complete) const {
   const std::optional<std::uint8_t> code = cp437::from_code_point(value);
   // Code 0 is no character key: the keyboard's null is the extended key 3.
   if (!code || *code == 0) return {Step::Outcome::nothing, {}, length};
-  return {Step::Outcome::key, character(*code), length};
+  return {Step::Outcome::key, Key{Key::Kind::glyph, *code}, length};
 }
 
 }  // namespace plaxen

@@ -8,8 +8,6 @@
 namespace plaxen {
 namespace {
 
-// A scroll costs some bytes of its own: it must save more cells than this.
-constexpr int scroll_overhead = 8;
 
 constexpr Attribute foreground_bits = 0x0F;
 constexpr Attribute background_bits = 0x70;
@@ -94,13 +92,11 @@ void Renderer::invalidate() {
 
 std::string Renderer::frame(const TextScreen& screen) {
   out_.clear();
-  prepare();
+  prepare(screen);
   // Hidden before drawing, so that it does not run along the cells being written.
   if (!screen.cursor_visible) show_cursor(false);
-  scroll_if_cheaper(screen);
-  draw_cells(screen);
+  update_cheapest(screen, screen.cursor_visible);
   if (screen.cursor_visible) {
-    move_to(cursor_target(screen));
     set_shape(screen.cursor_shape == CursorShape::underline ? Shape::underline : Shape::block);
     show_cursor(true);
   }
@@ -109,9 +105,8 @@ std::string Renderer::frame(const TextScreen& screen) {
 
 std::string Renderer::finish(const TextScreen& screen) {
   out_.clear();
-  prepare();
-  scroll_if_cheaper(screen);
-  draw_cells(screen);
+  prepare(screen);
+  update_cheapest(screen, false);
   set_region(Region::full);
   out_ += "\033[0m";  // SGR 0: the terminal's own colours and attributes
   pen_.reset();
@@ -179,21 +174,81 @@ Renderer::Position Renderer::cursor_target(const TextScreen& screen) const {
   return {std::clamp<int>(screen.cursor_row, 1, size_.rows), std::clamp(column, 1, size_.columns)};
 }
 
-void Renderer::prepare() {
-  if (clear_pending_) {
-    // SGR 0 and ED 2: the whole terminal blank in its own colours, so that nothing of the
-    // earlier contents stays beside or below the 80x25 screen.
-    out_ += "\033[0m\033[2J";
-    pen_.reset();
-    clear_pending_ = false;
-  }
+void Renderer::prepare(const TextScreen& screen) {
+  const bool cleared = std::exchange(clear_pending_, false);
+  if (cleared) clear(screen);
   if (!autowrap_off_) {
     out_ += "\033[?7l";  // DECAWM reset: a character in the last column does not wrap
     autowrap_off_ = true;
   }
-  if (region_ == Region::unknown) {
+  if (region_ == Region::unknown || cleared) {
     set_region(window_bottom() >= 2 ? Region::print_window : Region::full);
   }
+}
+
+// The whole terminal blank, so that nothing of its earlier contents stays on or beside
+// the screen. With back colour erase the screen's cells are blanked in the colours most
+// of them have and the front buffer knows them; without it they stay unknown and the
+// frame writes each one with its colours.
+void Renderer::clear(const TextScreen& screen) {
+  const bool larger = size_.rows > screen_rows || size_.columns > screen_columns;
+  if (!background_color_erase_ || larger) {
+    out_ += "\033[0m\033[2J";  // SGR 0 and ED 2: blank in the terminal's own colours
+    pen_.reset();
+    if (!background_color_erase_) return;
+  }
+  const Attribute attribute = erase_attribute(screen);
+  set_pen(attribute, false);
+  if (larger) {
+    erase_screen_area();
+  } else {
+    out_ += "\033[2J";  // ED 2, in the pen's background
+  }
+  const Look blank = look_of(32, attribute);
+  for (int row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) front(row, column) = blank;
+  }
+}
+
+// The background most of the screen's blank cells have (black ahead of a tie), with the
+// foreground and blink of the first character on it, which is then written without an SGR.
+Attribute Renderer::erase_attribute(const TextScreen& screen) const {
+  std::array<int, 8> blanks{};
+  for (int row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      const Cell& cell = screen.at(row, column);
+      if (cp437::is_blank(cell.code)) ++blanks[(cell.attribute & background_bits) >> 4];
+    }
+  }
+  const auto background =
+      static_cast<Attribute>((std::max_element(blanks.begin(), blanks.end()) - blanks.begin()) << 4);
+  for (int row = 1; row <= visible_rows(); ++row) {
+    for (int column = 1; column <= visible_columns(); ++column) {
+      const Cell& cell = screen.at(row, column);
+      if (!cp437::is_blank(cell.code) && (cell.attribute & background_bits) == background) {
+        return cell.attribute;
+      }
+    }
+  }
+  return static_cast<Attribute>(background | 7);
+}
+
+// On a terminal larger than the screen, only the screen's cells are erased in the pen's
+// background; the rest keeps the terminal's own colours.
+void Renderer::erase_screen_area() {
+  if (size_.columns <= screen_columns) {
+    move_to({visible_rows(), visible_columns()});
+    out_ += "\033[1J";  // ED 1: from the top left to the cursor, the whole rows above
+    return;
+  }
+  // DECSTBM homes the cursor; with the whole terminal as the region a line feed above
+  // the last row never scrolls.
+  set_region(Region::full);
+  for (int row = 1; row <= visible_rows(); ++row) {
+    out_ += csi(visible_columns(), 'X');  // ECH: cells from the cursor on; it does not move
+    if (row < visible_rows()) out_ += '\n';
+  }
+  cursor_ = {visible_rows(), 1};
 }
 
 void Renderer::set_region(Region region) {
@@ -327,33 +382,56 @@ std::string Renderer::forward_move(int row, int from, int to) const {
   return shorter(best, rewrite);
 }
 
-void Renderer::scroll_if_cheaper(const TextScreen& screen) {
-  const int bottom = window_bottom();
-  if (region_ != Region::print_window) return;
-  // Cells to write without a scroll; a window with cells of unknown looks is not scrolled.
-  int repaint_cost = 0;
-  for (int row = 1; row <= bottom; ++row) {
+// The frame's changes: the print window scrolled up by `lines` (0: not), the cells that
+// differ, and the cursor taken to the screen cursor when `to_cursor`.
+void Renderer::update(const TextScreen& screen, int lines, bool to_cursor) {
+  if (lines > 0) scroll(screen, lines);
+  draw_cells(screen);
+  if (to_cursor) move_to(cursor_target(screen));
+}
+
+// The update in the fewest bytes: without a scroll, or after scrolling the print window
+// by any number of lines. Each form is rendered on a copy and the cheapest kept. A scroll
+// is rendered only when its lower bound (a line feed per line, a byte per cell still to
+// write) is below the best bytes so far, so that most frames render one form.
+void Renderer::update_cheapest(const TextScreen& screen, bool to_cursor) {
+  if (region_ != Region::print_window || !window_changes(screen)) {
+    update(screen, 0, to_cursor);
+    return;
+  }
+  Renderer best = *this;
+  best.update(screen, 0, to_cursor);
+  for (int lines = 1; lines < window_bottom(); ++lines) {
+    const int limit = static_cast<int>(best.out_.size() - out_.size()) - lines;
+    if (limit <= 0) break;  // more lines cost more line feeds still
+    if (cells_after_scroll(screen, lines, limit) >= limit) continue;
+    Renderer scrolled = *this;
+    scrolled.update(screen, lines, to_cursor);
+    if (scrolled.out_.size() < best.out_.size()) best = std::move(scrolled);
+  }
+  *this = std::move(best);
+}
+
+// Whether a cell of the print window is to change where scrolling it could help: a window
+// with cells of unknown looks is not scrolled, nor one whose cells all look the same (just
+// erased), where a scroll moves nothing.
+bool Renderer::window_changes(const TextScreen& screen) const {
+  bool changes = false;
+  bool uniform = true;
+  for (int row = 1; row <= window_bottom(); ++row) {
     for (int column = 1; column <= visible_columns(); ++column) {
       const Look shown = front(row, column);
-      if (shown == unknown_look) return;
+      if (shown == unknown_look) return false;
+      uniform = uniform && shown == front(1, 1);
       const Cell& cell = screen.at(row, column);
-      if (shown != look_of(cell.code, cell.attribute)) ++repaint_cost;
+      changes = changes || shown != look_of(cell.code, cell.attribute);
     }
   }
-  int best_cost = repaint_cost - scroll_overhead;
-  int best_lines = 0;
-  for (int lines = 1; lines < bottom && best_cost > 0; ++lines) {
-    const int cost = cost_after_scroll(screen, lines, best_cost);
-    if (cost < best_cost) {
-      best_cost = cost;
-      best_lines = lines;
-    }
-  }
-  if (best_lines > 0) scroll(screen, best_lines);
+  return changes && !uniform;
 }
 
 // Cells to write after the print window scrolled up by `lines`; counting stops at `limit`.
-int Renderer::cost_after_scroll(const TextScreen& screen, int lines, int limit) const {
+int Renderer::cells_after_scroll(const TextScreen& screen, int lines, int limit) const {
   const int bottom = window_bottom();
   const Look fill = scrolled_in_look(screen);
   int cost = 0;

@@ -16,14 +16,17 @@ namespace plaxen {
 struct TerminalSize {
   int rows = 25;
   int columns = 80;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
 class Renderer {
  public:
   // `utf8`: the locale's character set is UTF-8 (else ASCII stand-ins for the glyphs).
-  // `background_color_erase`: cells the terminal blanks itself (in a scroll) take the
-  // current background colour, as in xterm, tmux and the Linux console; GNU screen
-  // without "defbce on" gives them the default background instead.
+  // `background_color_erase`: cells the terminal blanks itself (an erase, a scroll) take
+  // the current background colour, as in xterm, tmux and the Linux console; GNU screen
+  // without "defbce on" gives them the default background instead. With it a repaint
+  // erases in the screen's background and writes only the characters; without it every
+  // cell is written with its colours.
   Renderer(bool utf8, TerminalSize size, bool background_color_erase = true);
 
   // One frame: the bytes that make the terminal show `screen` at its top-left 80x25
@@ -32,6 +35,7 @@ class Renderer {
   // The terminal's size changed, or its contents were lost: the next frame repaints all.
   void resize(TerminalSize size);
   void invalidate();
+  TerminalSize size() const { return size_; }
   // The last frame of a run: the screen as it stands, then the cursor shown in the
   // terminal's default shape on a row of its own for the shell (see leave_for_shell),
   // attributes reset, autowrap on, scroll region reset. The terminal keeps the contents;
@@ -60,7 +64,10 @@ class Renderer {
   bool row_blank(int row) const;
   void leave_for_shell(const TextScreen& screen);
 
-  void prepare();
+  void prepare(const TextScreen& screen);
+  void clear(const TextScreen& screen);
+  Attribute erase_attribute(const TextScreen& screen) const;
+  void erase_screen_area();
   void set_region(Region region);
   void show_cursor(bool shown);
   void set_shape(Shape shape);
@@ -73,8 +80,10 @@ class Renderer {
   std::string horizontal_move(int row, int from, int to) const;
   std::string forward_move(int row, int from, int to) const;
 
-  void scroll_if_cheaper(const TextScreen& screen);
-  int cost_after_scroll(const TextScreen& screen, int lines, int limit) const;
+  void update(const TextScreen& screen, int lines, bool to_cursor);
+  void update_cheapest(const TextScreen& screen, bool to_cursor);
+  bool window_changes(const TextScreen& screen) const;
+  int cells_after_scroll(const TextScreen& screen, int lines, int limit) const;
   Look scrolled_in_look(const TextScreen& screen) const;
   void scroll(const TextScreen& screen, int lines);
 

@@ -1,7 +1,6 @@
 // Whole runs of the dialogue in a real terminal: the rows and colours it leaves, the
 // typed lines as they wrap and scroll, and the cursor while a line is typed.
 #include <algorithm>
-#include <iostream>
 
 #include "plaxen_run.h"
 
@@ -37,16 +36,6 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, Dialogue,
                            std::replace(name.begin(), name.end(), ' ', '_');
                            return name;
                          });
-
-// The figure: what the standard run costs in bytes written to the terminal.
-TEST(Figures, BytesWrittenForTheStandardRun) {
-  PlaxenRun run;
-  run_to_end(run, scenarios::standard_run());
-  const std::size_t bytes = run.bytes_received();
-  RecordProperty("bytes_written", static_cast<int>(bytes));
-  std::cout << "bytes written to the terminal for the standard run: " << bytes << "\n";
-  EXPECT_GT(bytes, 0U);
-}
 
 // A line of 81 characters wraps onto the next row; Backspace goes back over the row
 // boundary; a line that ends in column 80 leaves the row after it empty and pushes the

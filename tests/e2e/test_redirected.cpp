@@ -3,10 +3,12 @@
 // next reader, a standard output nobody reads; and on a terminal, the screen shown there
 // while the other stream is a file.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,15 @@ TEST(RedirectedRun, StandardOutputThatTakesNoWriteStillEndsWithStatus0) {
   }
 }
 
+// `yes | plaxen | head -1` once head has gone: nothing written can be seen any more, so
+// the run ends at once through its orderly end, rather than read the endless input for
+// ever.
+TEST(RedirectedRun, PipelineWhoseReaderHasGoneEndsAtOnce) {
+  const RedirectedResult result = run_with_input("y\n", {Input::endless, Output::closed_pipe});
+  EXPECT_EQ(result.status, exited);
+  EXPECT_EQ(result.errors, "");
+}
+
 // No byte after the last one a run uses is taken from its input: `{ plaxen; plaxen; }`
 // solves two pairs from one input, and what follows them is left for the next reader.
 TEST(RedirectedRun, RunsOneAfterAnotherShareOneInput) {
@@ -143,12 +154,12 @@ TEST(RedirectedRun, RunsOneAfterAnotherShareOneInput) {
     Input input;
     std::string line_end;
   };
-  // From a pipe a line feed after 13 cannot be looked at without being taken, so a file
-  // with 13 10 line ends is read from a file only.
+  // From a pipe the LF after a last 13 is looked at (tee) before it is taken.
   const Case cases[] = {
       {"file, 10 only", Input::file, "\n"},
       {"file, 13 10", Input::file, "\r\n"},
       {"pipe, 10 only", Input::pipe, "\n"},
+      {"pipe, 13 10", Input::pipe, "\r\n"},
   };
   for (const Case& c : cases) {
     std::string input;
@@ -197,6 +208,32 @@ TEST(RedirectedOnTerminal, InputFromAFileShowsTheRowsAsIfTyped) {
       "the farewell"));
   run.send("zz\x03zz\r");
   expect_orderly_end(run, standard_run().rows);
+}
+
+// `{ plaxen; plaxen; } < file` with the screen on the terminal, the first run ended during
+// the march by a signal it handles, one it has no use for, or SIGKILL: the file position
+// stands just after its six lines, the last LF included, so that the next run reads the
+// next six and nothing is lost or read twice.
+TEST(RedirectedOnTerminal, AnEndedRunLeavesTheFileRightAfterItsLines) {
+  const std::string six_lines(standard_lines_crlf);
+  const std::string rest = "1\r\n1\r\n1\r\n2\r\n2\r\n5\r\n";
+  for (int signal : {SIGTERM, SIGUSR1, SIGKILL}) {
+    TemporaryPath lines;
+    lines.write(six_lines + rest);
+    const int fd = ::open(lines.path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    LaunchOptions options;
+    options.input_descriptor = fd;
+    PlaxenRun run(options);
+    ASSERT_TRUE(run.wait_until(
+        [](const Emulator& s) { return s.text(farewell_row, 30, 5) == "THANK"; },
+        "the farewell"));
+    run.signal(signal);
+    ASSERT_TRUE(run.wait_for_exit());
+    EXPECT_EQ(run.status().kind, JobStatus::Kind::killed) << describe(run.status());
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), static_cast<off_t>(six_lines.size())) << strsignal(signal);
+    ::close(fd);
+  }
 }
 
 // Lines from a pipe that has no more yet: Ctrl-C on the terminal is the break stop, with

@@ -79,5 +79,15 @@ TEST(ShellPrompt, StartsOnABlankRowBelowTheLastWords) {
   }
 }
 
+// The six lines typed before the program has set its keyboard mode: the terminal turned
+// each Enter into a line feed, and the program reads it as Enter again.
+TEST(TypedAhead, KeysKeepTheirMeaning) {
+  const Scenario scenario = scenarios::standard_run();
+  LaunchOptions options;
+  for (const std::string& line : scenario.lines) options.typed_ahead += line + "\r";
+  PlaxenRun run(options);
+  expect_orderly_end(run, scenario.rows);
+}
+
 }  // namespace
 }  // namespace e2e

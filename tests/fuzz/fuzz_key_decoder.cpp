@@ -67,6 +67,7 @@ bool is_pc_scan_code(std::uint8_t code) {
 bool is_valid(Key key) {
   switch (key.kind) {
     case Key::Kind::character: return key.code != 0;  // the null key is extended code 3
+    case Key::Kind::glyph: return key.code != 0;
     case Key::Kind::extended: return is_pc_scan_code(key.code);
     case Key::Kind::end_of_input: return false;
   }

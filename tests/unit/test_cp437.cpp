@@ -43,6 +43,11 @@ std::string iconv_glyph(std::uint8_t code) {
 }
 
 TEST(Cp437, PrintableCodesMatchTheSystemCodePageTable) {
+  // A cross build's C library finds its converters only where tools/cross-deps unpacked
+  // them; riscv64 has no Debian 12 C library to take them from.
+  const iconv_t probe = iconv_open("UTF-8", "IBM437");
+  if (probe == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no IBM437 converter in this C library";
+  iconv_close(probe);
   for (int code = 0x20; code <= 0xFE; ++code) {
     if (code == 0x7F) continue;
     const auto c = static_cast<std::uint8_t>(code);

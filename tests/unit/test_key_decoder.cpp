@@ -10,7 +10,7 @@
 namespace plaxen {
 
 void PrintTo(const Key& key, std::ostream* out) {
-  static constexpr const char* kinds[] = {"char", "ext", "end"};
+  static constexpr const char* kinds[] = {"char", "ext", "end", "glyph"};
   *out << kinds[static_cast<int>(key.kind)] << "(0x" << std::hex << int{key.code} << ")";
 }
 
@@ -21,6 +21,9 @@ Key ch(std::uint8_t code) {
 }
 Key ext(std::uint8_t scan_code) {
   return {Key::Kind::extended, scan_code};
+}
+Key glyph(std::uint8_t code) {
+  return {Key::Kind::glyph, code};
 }
 
 // A read of the terminal, or the timeout that makes the decoder take what it holds.
@@ -199,8 +202,8 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
       {{"\x1b", "a"}, {ext(0x1E)}},
       {{"\x1b", "\x1b", "[", "B"}, {ext(0xA0)}},
       {{"\x1b[[", "E"}, {ext(0x3F)}},
-      {{"\xc3", "\xa9"}, {ch(0x82)}},
-      {{"\xe2\x99", "\xa5"}, {ch(3)}},
+      {{"\xc3", "\xa9"}, {glyph(0x82)}},
+      {{"\xe2\x99", "\xa5"}, {glyph(3)}},
   });
 }
 
@@ -223,9 +226,11 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
 
 TEST(KeyDecoder, Utf8Input) {
   check({
-      {{"\xc3\xa9"}, {ch(0x82)}},                         // é
-      {{"\xe2\x98\xba\xe2\x8c\x82"}, {ch(1), ch(0x7F)}},  // ☺ ⌂
-      {{"\xc2\xa0\xc3\x9f"}, {ch(0xFF), ch(0xE1)}},       // no-break space, ß
+      // A character with a glyph is a glyph key of its code, never a control key.
+      {{"\xc3\xa9"}, {glyph(0x82)}},                            // é
+      {{"\xe2\x98\xba\xe2\x8c\x82"}, {glyph(1), glyph(0x7F)}},  // ☺ ⌂
+      {{"\xe2\x99\xa5\xe2\x99\xaa"}, {glyph(3), glyph(13)}},    // ♥ ♪
+      {{"\xc2\xa0\xc3\x9f"}, {glyph(0xFF), glyph(0xE1)}},       // no-break space, ß
       // Characters without a glyph in the code page are dropped.
       {{"\xe2\x82\xac"
         "a\xf0\x9f\x98\x80"

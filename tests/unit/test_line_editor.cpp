@@ -263,6 +263,51 @@ TEST(LineEditor, BellAndSilentKeys) {
   }
 }
 
+// A glyph arrives as text (a typed or pasted UTF-8 character): it enters the line as its
+// character whatever its code, unless that code would be an editing key or a bell key as
+// a character key, when it only rings; pasted text never edits, breaks or ends the line.
+TEST(LineEditor, GlyphsEnterAsTextOrRing) {
+  struct GlyphCase {
+    const char* name;
+    std::uint8_t code;
+    bool enters;
+  };
+  const std::vector<GlyphCase> cases = {
+      // Codes below 32 that are ordinary characters as keys too.
+      {"smiley 1", 1, true},
+      {"diamond 4", 4, true},
+      {"sun 15", 15, true},
+      {"pointers 16, 17", 16, true},
+      {"double exclamation 19", 19, true},
+      {"right arrow 26", 26, true},
+      // 127 to 255, 253 included, whose character key is ignored.
+      {"house 127", 127, true},
+      {"e acute 130", 130, true},
+      {"superscript two 253", 253, true},
+      {"no-break space 255", 255, true},
+      // The codes of editing keys and bell keys.
+      {"heart 3, Ctrl-C", 3, false},
+      {"note 13, Enter", 13, false},
+      {"inverse bullet 8, Backspace", 8, false},
+      {"section 21, Ctrl-U", 21, false},
+      {"left arrow 27, Esc", 27, false},
+      {"circle 9, Tab", 9, false},
+      {"inverse circle 10, Ctrl-J", 10, false},
+      {"black smiley 2, word left", 2, false},
+      {"bullet 7, Ctrl-G", 7, false},
+      {"up triangle 30, Ctrl-^", 30, false},
+  };
+  for (const GlyphCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line;
+    const Text text = c.enters ? Text{'1', static_cast<char>(c.code), '2'} : Text{"12"};
+    EXPECT_EQ(line.enter_line(keys({"1", Key{Key::Kind::glyph, c.code}, "2"})), text);
+    EXPECT_EQ(testing::screen_difference(line.expected(text, text.size()), line.console.screen),
+              "");
+    EXPECT_EQ(line.platform.bells, c.enters ? 0 : 1);
+  }
+}
+
 // --- Lines over two rows -----------------------------------------------------------------
 
 TEST(LineEditor, EscBlanksBothRows) {
@@ -465,15 +510,16 @@ TEST(LineEditor, BreakAfterTheText) {
 
 // --- Redirected standard input -----------------------------------------------------------
 
-// Lines end at 13, or at a 10 that does not come right after a 13.
+// Lines end at 13 and at 10. The platform gives the 10 of a 13 10 away with its 13, so
+// here a 10 after a 13 is a line end of its own.
 TEST(LineEditorRedirected, LineEnds) {
   struct LineEndCase {
     const char* input;
     std::vector<Text> lines;
   };
   const std::vector<LineEndCase> cases = {
-      {"1\r\n2\r\n", {"1", "2"}},   {"1\n2\n", {"1", "2"}},       {"1\r\r2\r", {"1", "", "2"}},
-      {"1\n\n2\n", {"1", "", "2"}}, {"1\n\r2\r", {"1", "", "2"}}, {"1\r\n\n2\r\n", {"1", "", "2"}},
+      {"1\r2\r", {"1", "2"}},         {"1\n2\n", {"1", "2"}},         {"1\r\r2\r", {"1", "", "2"}},
+      {"1\n\n2\n", {"1", "", "2"}}, {"1\n\r2\r", {"1", "", "2"}}, {"1\r\n2\r", {"1", "", "2"}},
   };
   for (const LineEndCase& c : cases) {
     SCOPED_TRACE(c.input);

@@ -30,8 +30,8 @@ using scenarios::report_middle;
 using scenarios::title;
 
 TEST_F(RedirectedTest, StandardRunWritesEveryRowAsBytes) {
-  // Both line-end conventions give the same run.
-  for (std::string_view input : {"1\r\n1\r\n-3\r\n1\r\n-1\r\n-1\r\n", "1\n1\n-3\n1\n-1\n-1\n"}) {
+  // Both line ends give the same run (a 13 10 comes from the platform as 13 alone).
+  for (std::string_view input : {"1\r1\r-3\r1\r-1\r-1\r", "1\n1\n-3\n1\n-1\n-1\n"}) {
     MemoryPlatform p;
     p.input_terminal = p.output_terminal = false;
     Console c{p};
@@ -87,7 +87,7 @@ TEST_P(EndOfInput, StopsWithError62) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, EndOfInput,
-    ::testing::Values(EndCase{"first", "", "a ? "}, EndCase{"third", "1\r\n2\r\n", "c ? "},
+    ::testing::Values(EndCase{"first", "", "a ? "}, EndCase{"third", "1\r2\r", "c ? "},
                       EndCase{"sixth", "1\r2\r3\r4\r5\r", "c ? "},
                       EndCase{"mid_line", "1\r2\r3\r4\r5\r12", "c ? "}),
     CaseName());

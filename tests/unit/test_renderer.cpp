@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#if PLAXEN_HAVE_VTERM
-#include <vterm.h>
-#endif
-
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "console/console_state.h"
 #include "platform/cp437.h"
 #include "platform/renderer.h"
+#if PLAXEN_HAVE_VTERM
+#include "emulator.h"
+#endif
 
 namespace plaxen {
 namespace {
@@ -32,16 +33,7 @@ void put(TextScreen& screen, int row, int column, std::string_view codes, Attrib
 
 // The console's scroll of the print window, `lines` times.
 void scroll_window(TextScreen& screen, int lines, Attribute attribute = 7) {
-  for (int i = 0; i < lines; ++i) {
-    for (int row = 1; row < window_bottom; ++row) {
-      for (int column = 1; column <= screen_columns; ++column) {
-        screen.at(row, column) = screen.at(row + 1, column);
-      }
-    }
-    for (int column = 1; column <= screen_columns; ++column) {
-      screen.at(window_bottom, column) = {32, attribute};
-    }
-  }
+  for (int i = 0; i < lines; ++i) scroll_rows_up(screen, window_bottom, attribute);
 }
 
 // Rows of distinct text, so that a scroll is recognisable.
@@ -67,49 +59,12 @@ TEST(Renderer, FirstFrameSetsUpTheTerminal) {
   put(screen, 1, 1, "Hello", 10);
   Renderer renderer(true, {});
   const std::string bytes = renderer.frame(screen);
-  // The terminal cleared, autowrap off, the print window as the scroll region, the cursor
-  // hidden, then row 1 in light green on black (SGR 0 first).
-  const std::string_view setup =
-      "\033[0m\033[2J\033[?7l\033[1;24r\033[?25l\033[0;92;40mHello";
+  // The pen set to light green on black (SGR 0 first) and the terminal erased in it,
+  // autowrap off, the print window as the scroll region, the cursor hidden, then only the
+  // characters of row 1.
+  const std::string_view setup = "\033[0;92;40m\033[2J\033[?7l\033[1;24r\033[?25lHello";
   EXPECT_EQ(bytes.substr(0, setup.size()), setup);
   EXPECT_EQ(renderer.frame(screen), "");
-}
-
-TEST(Renderer, ColoursMapToTheTerminalsNumbers) {
-  // The pen stands at colour 7 on black after the first frame.
-  const struct {
-    Attribute attribute;
-    std::string_view sgr;
-  } cases[] = {
-      {0x00, "\033[30m"},
-      {0x01, "\033[34m"},
-      {0x02, "\033[32m"},
-      {0x03, "\033[36m"},
-      {0x04, "\033[31m"},
-      {0x05, "\033[35m"},
-      {0x06, "\033[33m"},
-      {0x07, ""},
-      {0x08, "\033[90m"},
-      {0x09, "\033[94m"},
-      {0x0A, "\033[92m"},
-      {0x0B, "\033[96m"},
-      {0x0C, "\033[91m"},
-      {0x0D, "\033[95m"},
-      {0x0E, "\033[93m"},
-      {0x0F, "\033[97m"},
-      // Blink is SGR 5; a background other than black gets its own colour.
-      {0x84, "\033[5;31m"},
-      {0x8F, "\033[5;97m"},
-      {0x17, "\033[44m"},
-      {0x4E, "\033[93;41m"},
-  };
-  for (const auto& c : cases) {
-    TextScreen screen = printing_screen();
-    Renderer renderer = shown(screen);
-    put(screen, 1, 1, "A", c.attribute);
-    EXPECT_EQ(renderer.frame(screen), "\033[H" + std::string(c.sgr) + "A")
-        << "attribute " << int{c.attribute};
-  }
 }
 
 TEST(Renderer, PenChangesOnlyWhatDiffers) {
@@ -121,7 +76,7 @@ TEST(Renderer, PenChangesOnlyWhatDiffers) {
   // Blanks show only their background: no SGR for a space in another foreground.
   put(screen, 1, 4, " ", 0x8A);
   put(screen, 1, 5, "D", 0x0C);
-  EXPECT_EQ(renderer.frame(screen), "\033[H\033[5;31mA\033[25mB\033[91mC D");
+  EXPECT_EQ(renderer.frame(screen), "\033[5;31mA\033[25mB\033[91mC D");
 }
 
 TEST(Renderer, NothingChangedSendsNothing) {
@@ -138,21 +93,10 @@ TEST(Renderer, NothingChangedSendsNothing) {
   EXPECT_EQ(renderer.frame(screen), "");
 }
 
-TEST(Renderer, OneChangedCellElsewhere) {
-  TextScreen screen = numbered_rows();
-  Renderer renderer = shown(screen);
-  put(screen, 10, 40, "X");
-  const std::string bytes = renderer.frame(screen);
-  EXPECT_EQ(bytes, "\033[10;40HX");
-  EXPECT_LE(bytes.size(), 12u);
-  // A glyph of three bytes, far away: still within 12.
-  put(screen, 22, 75, "\x03");
-  EXPECT_EQ(renderer.frame(screen), "\033[22;75H\u2665");
-}
-
 TEST(Renderer, ShortestCursorMoves) {
   TextScreen screen = printing_screen();
   put(screen, 5, 1, "0123456789");
+  put(screen, 25, 80, "z");
   Renderer renderer = shown(screen);
   // From the end of row 25 to column 1 of row 5.
   put(screen, 5, 1, "a");
@@ -181,70 +125,6 @@ TEST(Renderer, ShortestCursorMoves) {
   EXPECT_EQ(renderer.frame(screen), "\033[Au");
 }
 
-TEST(Renderer, CursorShownShapedAndHiddenOnlyOnChange) {
-  TextScreen screen = printing_screen();
-  Renderer renderer = shown(screen);
-  screen.cursor_visible = true;
-  screen.cursor_row = 5;
-  screen.cursor_column = 3;
-  // DECSCUSR 3 (blinking underline) before DECTCEM shows it.
-  EXPECT_EQ(renderer.frame(screen), "\033[5;3H\033[3 q\033[?25h");
-  EXPECT_EQ(renderer.frame(screen), "");
-  screen.cursor_shape = CursorShape::half_block;
-  EXPECT_EQ(renderer.frame(screen), "\033[1 q");
-  screen.cursor_visible = false;
-  EXPECT_EQ(renderer.frame(screen), "\033[?25l");
-  EXPECT_EQ(renderer.frame(screen), "");
-  screen.cursor_visible = true;
-  EXPECT_EQ(renderer.frame(screen), "\033[?25h");
-  // Column 81 is shown in column 80.
-  screen.cursor_column = 81;
-  EXPECT_EQ(renderer.frame(screen), "\033[77C");
-}
-
-TEST(Renderer, CharacterTypedAtTheEndOfALine) {
-  // The line editor's echo: the cell at the cursor written, the cursor one to the right.
-  const struct {
-    TerminalSize size;
-    int column;
-    std::string_view bytes;
-  } cases[] = {
-      {{25, 80}, 10, "x"},
-      {{25, 80}, 80, "x"},     // the cursor stays in the last column
-      {{30, 100}, 80, "x\b"},  // a wider terminal: the cursor went on to column 81
-  };
-  for (const auto& c : cases) {
-    TextScreen screen = printing_screen();
-    put(screen, 5, 1, "a ? 12");
-    screen.cursor_visible = true;
-    screen.cursor_row = 5;
-    screen.cursor_column = static_cast<std::uint8_t>(c.column);
-    Renderer renderer = shown(screen, c.size);
-    put(screen, 5, c.column, "x");
-    ++screen.cursor_column;
-    EXPECT_EQ(renderer.frame(screen), c.bytes) << "column " << c.column;
-  }
-}
-
-TEST(Renderer, ScrollUsesTheTerminalsScrollRegion) {
-  TextScreen screen = numbered_rows();
-  Renderer renderer = shown(screen);
-  // Up one row: to the bottom of the print window (CUU, CR from row 25), one line feed.
-  scroll_window(screen, 1);
-  EXPECT_EQ(renderer.frame(screen), "\033[A\r\n");
-  // Up three rows.
-  scroll_window(screen, 3);
-  EXPECT_EQ(renderer.frame(screen), "\n\n\n");
-  // Up one row with a new line printed on it: far below 100 bytes.
-  scroll_window(screen, 1);
-  put(screen, 24, 1, "Redo from start", 14);
-  EXPECT_EQ(renderer.frame(screen), "\n\033[93mRedo from start");
-  // Row 25 lies outside the print window and does not move.
-  put(screen, 25, 1, "key line");
-  scroll_window(screen, 1);
-  EXPECT_EQ(renderer.frame(screen), "\r\n\033[25H\033[37mkey line");
-}
-
 // The bytes of a frame outside its control sequences and cursor motions: the text of cells.
 std::string cell_text(std::string_view bytes) {
   std::string text;
@@ -265,8 +145,8 @@ TEST(Renderer, CellsNeverSendControlBytes) {
     screen.at(1 + code / 64, 1 + code % 64) = {static_cast<std::uint8_t>(code), 7};
   }
   for (const bool utf8 : {true, false}) {
-    // The first frame writes every cell in order: its text is the cells' glyphs, blanks
-    // as spaces.
+    // Without back colour erase the first frame writes every cell in order: its text is
+    // the cells' glyphs, blanks as spaces. With it only the characters are written.
     std::string expected;
     for (const Cell& cell : screen.cells) {
       if (cp437::is_blank(cell.code)) {
@@ -277,28 +157,16 @@ TEST(Renderer, CellsNeverSendControlBytes) {
         expected += cp437::ascii(cell.code);
       }
     }
-    Renderer renderer(utf8, {});
+    Renderer renderer(utf8, {}, false);
     const std::string text = cell_text(renderer.frame(screen));
     EXPECT_EQ(text, expected) << (utf8 ? "UTF-8" : "ASCII");
-    for (const char byte : text) {
-      const auto value = static_cast<unsigned char>(byte);
-      EXPECT_TRUE(value >= 0x20 && value != 0x7F && (utf8 || value < 0x7F)) << int{value};
+    for (const std::string& written : {text, cell_text(Renderer(utf8, {}).frame(screen))}) {
+      for (const char byte : written) {
+        const auto value = static_cast<unsigned char>(byte);
+        EXPECT_TRUE(value >= 0x20 && value != 0x7F && (utf8 || value < 0x7F)) << int{value};
+      }
     }
   }
-}
-
-TEST(Renderer, SmallerTerminalGetsTheTopLeftCellsOnly) {
-  TextScreen screen = printing_screen();
-  put(screen, 1, 1, "ABCDEFG");
-  put(screen, 3, 1, "xyz");
-  put(screen, 4, 1, "not shown");
-  Renderer renderer(true, {3, 5});
-  // Autowrap off: E in the last column of row 1, z-and-blanks in row 3, nothing wraps; the
-  // scroll region is the terminal's three rows.
-  EXPECT_EQ(renderer.frame(screen),
-            "\033[0m\033[2J\033[?7l\033[1;3r\033[?25l\033[0;37;40mABCDE\033[2H     \033[3Hxyz  ");
-  put(screen, 2, 6, "hidden");
-  EXPECT_EQ(renderer.frame(screen), "");
 }
 
 TEST(Renderer, FinishShowsTheCursorAndRestoresTheModes) {
@@ -337,106 +205,181 @@ TEST(Renderer, WithoutBackgroundColourEraseScrolledInRowsAreWritten) {
 
 // --- The terminal side: libvterm as an xterm-like terminal -------------------------------
 
-class Terminal {
- public:
-  Terminal(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    state_ = vterm_obtain_state(vterm_);
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Terminal() { vterm_free(vterm_); }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
+// A renderer and the terminal its frames go to, of the same size.
+struct Replay {
+  explicit Replay(TerminalSize terminal_size = {}, bool utf8 = true)
+      : size(terminal_size), renderer(utf8, size), terminal(size.rows, size.columns) {}
 
-  void feed(std::string_view bytes) {
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
-    vterm_screen_flush_damage(screen_);
+  // One frame, fed to the terminal; its bytes.
+  std::string frame(const TextScreen& screen) {
+    std::string bytes = renderer.frame(screen);
+    terminal.feed(bytes);
+    return bytes;
   }
-  void resize(TerminalSize size) { vterm_set_size(vterm_, size.rows, size.columns); }
-
-  struct Shown {
-    char32_t character;  // 0: an erased cell
-    int foreground;      // colour index, -1 for the default
-    int background;
-    bool blink;
-  };
-  Shown cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return {cell.chars[0], index_of(cell.fg), index_of(cell.bg), cell.attrs.blink != 0};
-  }
-  std::pair<int, int> cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(state_, &position);
-    return {position.row + 1, position.col + 1};
+  void resize(TerminalSize new_size) {
+    size = new_size;
+    terminal.resize(size.rows, size.columns);
+    renderer.resize(size);
   }
 
-  bool cursor_visible = true;
-  int cursor_shape = 0;
-  bool cursor_blink = false;
-
- private:
-  static int index_of(const VTermColor& colour) {
-    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
-  }
-  static int set_property(VTermProp property, VTermValue* value, void* user) {
-    auto& terminal = *static_cast<Terminal*>(user);
-    if (property == VTERM_PROP_CURSORVISIBLE) terminal.cursor_visible = value->boolean != 0;
-    if (property == VTERM_PROP_CURSORSHAPE) terminal.cursor_shape = value->number;
-    if (property == VTERM_PROP_CURSORBLINK) terminal.cursor_blink = value->boolean != 0;
-    return 1;
-  }
-  static constexpr VTermScreenCallbacks callbacks = {nullptr, nullptr, nullptr, &set_property,
-                                                     nullptr, nullptr, nullptr, nullptr};
-
-  VTerm* vterm_;
-  VTermScreen* screen_;
-  VTermState* state_;
+  TerminalSize size;
+  Renderer renderer;
+  e2e::Emulator terminal;
 };
 
-// The terminal's colour index of a PC colour number (red and blue trade places).
-int terminal_index(int pc_colour) {
-  constexpr int terminal_order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return terminal_order[pc_colour & 7] + (pc_colour & 8);
-}
-
-// Every visible cell shows the screen's glyph and colours; the cursor is where it should be.
-void expect_shows(const Terminal& terminal, const TextScreen& screen, TerminalSize size,
-                  const std::string& context = "") {
+// Every visible cell shows the screen's glyph and colours (a blank only its background);
+// the cursor is shown, placed and shaped as the screen says.
+void expect_shows(const Replay& replay, const TextScreen& screen, const std::string& context = "") {
+  const e2e::Emulator& terminal = replay.terminal;
   int mismatches = 0;
-  for (int row = 1; row <= std::min(size.rows, 25); ++row) {
-    for (int column = 1; column <= std::min(size.columns, 80); ++column) {
+  for (int row = 1; row <= std::min(replay.size.rows, screen_rows); ++row) {
+    for (int column = 1; column <= std::min(replay.size.columns, screen_columns); ++column) {
       const Cell& cell = screen.at(row, column);
-      const Terminal::Shown shown = terminal.cell(row, column);
-      const bool blank = cp437::is_blank(cell.code);
-      const bool shown_blank = shown.character == 0 || shown.character == U' ';
-      bool same = shown.background == terminal_index((cell.attribute >> 4) & 7);
-      if (blank) {
-        same = same && shown_blank;
+      const e2e::CellView shown = terminal.cell(row, column);
+      bool same = shown.background == ((cell.attribute >> 4) & 7);
+      if (cp437::is_blank(cell.code)) {
+        same = same && shown.text == " ";
       } else {
-        same = same && shown.character == cp437::code_point(cell.code) &&
-               shown.foreground == terminal_index(cell.attribute & 15) &&
+        same = same && shown.text == cp437::utf8(cell.code) &&
+               shown.foreground == (cell.attribute & 15) &&
                shown.blink == ((cell.attribute & 0x80) != 0);
       }
       if (!same && ++mismatches <= 5) {
         ADD_FAILURE() << context << " cell " << row << "," << column << ": code " << int{cell.code}
-                      << " attribute " << int{cell.attribute} << " shown as U+" << std::hex
-                      << std::uint32_t{shown.character} << std::dec << " fg " << shown.foreground
-                      << " bg " << shown.background << " blink " << shown.blink;
+                      << " attribute " << int{cell.attribute} << " shown as \"" << shown.text
+                      << "\" fg " << shown.foreground << " bg " << shown.background << " blink "
+                      << shown.blink;
       }
     }
   }
-  EXPECT_EQ(terminal.cursor_visible, screen.cursor_visible) << context;
+  EXPECT_EQ(terminal.cursor_visible(), screen.cursor_visible) << context;
   if (screen.cursor_visible) {
-    const int column = std::min<int>({screen.cursor_column, 80, size.columns});
-    const int row = std::min<int>(screen.cursor_row, size.rows);
-    EXPECT_EQ(terminal.cursor(), std::make_pair(row, column)) << context;
-    const int shape = screen.cursor_shape == CursorShape::underline
-                          ? VTERM_PROP_CURSORSHAPE_UNDERLINE
-                          : VTERM_PROP_CURSORSHAPE_BLOCK;
-    EXPECT_EQ(terminal.cursor_shape, shape) << context;
+    const int column = std::min<int>({screen.cursor_column, screen_columns, replay.size.columns});
+    const int row = std::min<int>(screen.cursor_row, replay.size.rows);
+    EXPECT_EQ(terminal.cursor_row(), row) << context;
+    EXPECT_EQ(terminal.cursor_column(), column) << context;
+    const e2e::CursorShape shape = screen.cursor_shape == CursorShape::underline
+                                       ? e2e::CursorShape::underline
+                                       : e2e::CursorShape::block;
+    EXPECT_EQ(terminal.cursor_shape(), shape) << context;
+  }
+}
+
+// Each colour byte shows as its colours and blink; a changed cell costs one move, one pen
+// change and the glyph.
+TEST(RendererReplayed, ColoursShowAsTheAttributeSays) {
+  constexpr Attribute attributes[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                                      0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
+                                      0x84, 0x8F, 0x17, 0x4E, 0x70, 0xFF};
+  for (const Attribute attribute : attributes) {
+    TextScreen screen = printing_screen();
+    Replay replay;
+    replay.frame(screen);
+    put(screen, 1, 1, "A", attribute);
+    put(screen, 1, 3, " ", attribute);
+    const std::string bytes = replay.frame(screen);
+    EXPECT_LE(bytes.size(), 20u) << "attribute " << int{attribute};
+    expect_shows(replay, screen, "attribute " + std::to_string(attribute));
+  }
+}
+
+// A cell far from the cursor: one move and the glyph, 12 bytes at most even for a glyph
+// of three bytes in UTF-8.
+TEST(RendererReplayed, OneChangedCellElsewhere) {
+  TextScreen screen = numbered_rows();
+  Replay replay;
+  replay.frame(screen);
+  put(screen, 10, 40, "X");
+  EXPECT_LE(replay.frame(screen).size(), 12u);
+  put(screen, 22, 75, "\x03");
+  EXPECT_LE(replay.frame(screen).size(), 12u);
+  expect_shows(replay, screen);
+}
+
+// Shown, shaped and hidden as the screen says; each only when it changes, at the cost of
+// its sequence: a cursor position (8 bytes at most), DECSCUSR (5), DECTCEM (6).
+TEST(RendererReplayed, CursorFollowsTheScreen) {
+  constexpr std::size_t move = 8;
+  constexpr std::size_t shape = 5;
+  constexpr std::size_t show = 6;
+  TextScreen screen = printing_screen();
+  Replay replay;
+  replay.frame(screen);
+  const struct {
+    const char* what;
+    bool visible;
+    int row;
+    int column;
+    CursorShape shape;
+    std::size_t budget;
+  } steps[] = {
+      {"shown", true, 5, 3, CursorShape::underline, move + shape + show},
+      {"half block", true, 5, 3, CursorShape::half_block, shape},
+      {"hidden", false, 5, 3, CursorShape::half_block, show},
+      {"shown again", true, 5, 3, CursorShape::half_block, show},
+      {"column 81 shows in column 80", true, 5, 81, CursorShape::half_block, move},
+      {"moved and underlined", true, 20, 1, CursorShape::underline, move + shape},
+  };
+  for (const auto& step : steps) {
+    screen.cursor_visible = step.visible;
+    screen.cursor_row = static_cast<std::uint8_t>(step.row);
+    screen.cursor_column = static_cast<std::uint8_t>(step.column);
+    screen.cursor_shape = step.shape;
+    EXPECT_LE(replay.frame(screen).size(), step.budget) << step.what;
+    expect_shows(replay, screen, step.what);
+    EXPECT_EQ(replay.frame(screen), "") << step.what << ": nothing changed";
+  }
+}
+
+// The line editor's echo: the cell at the cursor written, the cursor one to the right; on
+// a terminal wider than 80 columns the cursor went on to column 81 and comes back.
+TEST(RendererReplayed, CharacterTypedAtTheEndOfALine) {
+  const struct {
+    TerminalSize size;
+    int column;
+    std::size_t budget;
+  } cases[] = {
+      {{25, 80}, 10, 1},
+      {{25, 80}, 80, 1},  // the cursor stays in the last column
+      {{30, 100}, 80, 2},
+  };
+  for (const auto& c : cases) {
+    TextScreen screen = printing_screen();
+    put(screen, 5, 1, "a ? 12");
+    screen.cursor_visible = true;
+    screen.cursor_row = 5;
+    screen.cursor_column = static_cast<std::uint8_t>(c.column);
+    Replay replay(c.size);
+    replay.frame(screen);
+    put(screen, 5, c.column, "x");
+    ++screen.cursor_column;
+    EXPECT_LE(replay.frame(screen).size(), c.budget) << "column " << c.column;
+    expect_shows(replay, screen, "column " + std::to_string(c.column));
+  }
+}
+
+// The print window scrolls through the terminal's scroll region: a few bytes per line,
+// and row 25, outside the window, stays.
+TEST(RendererReplayed, ScrollUsesTheTerminalsScrollRegion) {
+  TextScreen screen = numbered_rows();
+  Replay replay;
+  replay.frame(screen);
+  const struct {
+    const char* what;
+    int lines;
+    const char* new_line;  // printed on row 24 after the scroll, if any
+    std::size_t budget;
+  } steps[] = {
+      {"one line", 1, nullptr, 6},
+      {"three lines", 3, nullptr, 3},
+      {"one line with text", 1, "Redo from start", 25},
+      {"one line with text again", 1, "Redo from start, line 2", 33},
+  };
+  for (const auto& step : steps) {
+    scroll_window(screen, step.lines);
+    if (step.new_line != nullptr) put(screen, 24, 1, step.new_line, 14);
+    EXPECT_LE(replay.frame(screen).size(), step.budget) << step.what;
+    expect_shows(replay, screen, step.what);
   }
 }
 
@@ -444,12 +387,10 @@ TEST(RendererReplayed, FirstFramePaintsOverWhatTheTerminalShowed) {
   TextScreen screen = printing_screen();
   put(screen, 1, 1, "Hello", 10);
   put(screen, 25, 76, "end", 14);
-  Renderer renderer(true, {});
-  const std::string bytes = renderer.frame(screen);
-  Terminal terminal(25, 80);
-  terminal.feed("junk the repaint has to cover\r\n\033[7mmore junk");
-  terminal.feed(bytes);
-  expect_shows(terminal, screen, {});
+  Replay replay;
+  replay.terminal.feed("junk the repaint has to cover\r\n\033[7mmore junk");
+  replay.frame(screen);
+  expect_shows(replay, screen);
 }
 
 TEST(RendererReplayed, EveryGlyphShows) {
@@ -457,74 +398,90 @@ TEST(RendererReplayed, EveryGlyphShows) {
   for (int code = 0; code < 256; ++code) {
     screen.at(1 + code / 64, 1 + code % 64) = {static_cast<std::uint8_t>(code), 7};
   }
-  Terminal terminal(25, 80);
-  terminal.feed(Renderer(true, {}).frame(screen));
-  expect_shows(terminal, screen, {});
+  Replay replay;
+  replay.frame(screen);
+  expect_shows(replay, screen);
 }
 
-TEST(RendererReplayed, ScrollWithANewLineStaysSmall) {
-  TextScreen screen = numbered_rows();
-  Renderer renderer(true, {});
-  Terminal terminal(25, 80);
-  terminal.feed(renderer.frame(screen));
-  for (int line = 0; line < 3; ++line) {
-    scroll_window(screen, 1);
-    put(screen, 24, 1, "Redo from start, line " + std::to_string(line), 0x0E);
-    const std::string bytes = renderer.frame(screen);
-    EXPECT_LE(bytes.size(), 100u);
-    terminal.feed(bytes);
-    expect_shows(terminal, screen, {}, "scroll " + std::to_string(line));
-  }
-}
-
+// The top-left cells only, and nothing wraps: had the last cell of the last row wrapped,
+// row 1 would have scrolled away. Cells outside the terminal cost nothing.
 TEST(RendererReplayed, SmallerTerminalClipsWithoutWrapping) {
-  const TerminalSize size{10, 30};
   TextScreen screen = numbered_rows();
-  for (int row = 1; row <= 25; ++row)
+  for (int row = 1; row <= screen_rows; ++row) {
     put(screen, row, 1, std::string(80, static_cast<char>('A' + row)));
-  Renderer renderer(true, size);
-  Terminal terminal(size.rows, size.columns);
-  terminal.feed(renderer.frame(screen));
-  // Had the last cell of the last row wrapped, row 1 would have scrolled away.
-  expect_shows(terminal, screen, size);
-  // A scroll within the 10 visible rows of the window.
+  }
+  Replay replay({10, 30});
+  replay.frame(screen);
+  expect_shows(replay, screen);
+  put(screen, 2, 31, "hidden");
+  put(screen, 11, 1, "hidden");
+  EXPECT_EQ(replay.frame(screen), "");
+  // A scroll within the 10 visible rows of the window; the cursor beyond the terminal
+  // stands in its last cell.
   scroll_window(screen, 2);
   put(screen, 10, 1, "new text at the bottom");
   screen.cursor_visible = true;
   screen.cursor_row = 24;
   screen.cursor_column = 60;
-  terminal.feed(renderer.frame(screen));
-  expect_shows(terminal, screen, size);
-  EXPECT_EQ(terminal.cursor(), std::make_pair(10, 30));
+  replay.frame(screen);
+  expect_shows(replay, screen);
+  EXPECT_EQ(replay.terminal.cursor_row(), 10);
+  EXPECT_EQ(replay.terminal.cursor_column(), 30);
 }
 
 TEST(RendererReplayed, LargerTerminalShowsTheScreenTopLeft) {
-  const TerminalSize size{40, 120};
-  TextScreen screen = numbered_rows();
-  Renderer renderer(true, size);
-  Terminal terminal(size.rows, size.columns);
-  terminal.feed("\033[30;100Hbeyond");
-  terminal.feed(renderer.frame(screen));
-  expect_shows(terminal, screen, size);
-  // Outside: blank, so that nothing of the earlier contents stays beside the screen.
-  EXPECT_EQ(terminal.cell(30, 100).character, U'\0');
+  // Taller, wider, both: the screen's cells are erased in black, the rest of the terminal
+  // blank in its own colours, so that nothing of the earlier contents stays beside it.
+  for (const TerminalSize size : {TerminalSize{40, 80}, TerminalSize{25, 120},
+                                  TerminalSize{40, 120}}) {
+    const std::string context = std::to_string(size.rows) + "x" + std::to_string(size.columns);
+    TextScreen screen = numbered_rows();
+    Replay replay(size);
+    for (int row = 1; row <= size.rows; ++row) {
+      replay.terminal.feed("\033[" + std::to_string(row) + "H\033[44m" +
+                           std::string(size.columns, 'j'));
+    }
+    const std::string bytes = replay.frame(screen);
+    expect_shows(replay, screen, context);
+    for (int row = 1; row <= size.rows; ++row) {
+      for (int column = row <= 25 ? 81 : 1; column <= size.columns; ++column) {
+        const e2e::CellView shown = replay.terminal.cell(row, column);
+        ASSERT_TRUE(shown.text == " " && shown.background == -1)
+            << context << " cell " << row << "," << column;
+      }
+    }
+    // The erase outside the screen costs at most a few bytes a row.
+    EXPECT_LE(bytes.size(), Renderer(true, {}).frame(screen).size() + 25 * 7) << context;
+  }
+}
+
+// Rows of numbered lines, whose scroll changes one digit on every row: scrolling and
+// writing the new line takes fewer bytes than rewriting 24 scattered digits.
+TEST(RendererReplayed, ScrollOrRewriteByBytes) {
+  TextScreen screen = printing_screen();
+  const auto line = [](int number) { return "line " + std::to_string(number % 10) + " of the output"; };
+  for (int row = 1; row <= 24; ++row) put(screen, row, 1, line(row));
+  Replay replay;
+  replay.frame(screen);
+  scroll_window(screen, 1);
+  put(screen, 24, 1, line(25));
+  const std::string bytes = replay.frame(screen);
+  expect_shows(replay, screen);
+  EXPECT_LE(bytes.size(), 30u) << testing::PrintToString(bytes);
 }
 
 TEST(RendererReplayed, InvalidateAndResizeRepaintEverything) {
   TextScreen screen = numbered_rows();
-  Renderer renderer(true, {});
-  Terminal terminal(25, 80);
-  terminal.feed(renderer.frame(screen));
+  Replay replay;
+  replay.frame(screen);
   // The contents are lost (the terminal was reset while the program was stopped).
-  terminal.feed("\033[2J\033[5;10r\033[?7h\033[1;4mjunk");
-  renderer.invalidate();
-  terminal.feed(renderer.frame(screen));
-  expect_shows(terminal, screen, {});
-  // A new size.
-  terminal.resize({20, 60});
-  renderer.resize({20, 60});
-  terminal.feed(renderer.frame(screen));
-  expect_shows(terminal, screen, {20, 60});
+  replay.terminal.feed("\033[2J\033[5;10r\033[?7h\033[1;4mjunk");
+  replay.renderer.invalidate();
+  replay.frame(screen);
+  expect_shows(replay, screen, "invalidated");
+  replay.resize({20, 60});
+  replay.frame(screen);
+  expect_shows(replay, screen, "resized");
 }
 
 // Frames of random changes, on terminals of several sizes, all shown correctly.
@@ -537,8 +494,7 @@ TEST(RendererReplayed, RandomFramesShowTheScreen) {
   for (const TerminalSize size : {TerminalSize{25, 80}, TerminalSize{24, 80}, TerminalSize{30, 100},
                                   TerminalSize{12, 40}, TerminalSize{1, 5}}) {
     TextScreen screen = printing_screen();
-    Renderer renderer(true, size);
-    Terminal terminal(size.rows, size.columns);
+    Replay replay(size);
     for (int step = 0; step < 400; ++step) {
       const Attribute attribute = attributes[pick(0, 9)];
       switch (pick(0, 7)) {
@@ -573,13 +529,13 @@ TEST(RendererReplayed, RandomFramesShowTheScreen) {
           break;
         default:
           if (pick(0, 9) == 0) {
-            terminal.feed("\033[H\033[2Jlost");
-            renderer.invalidate();
+            replay.terminal.feed("\033[H\033[2Jlost");
+            replay.renderer.invalidate();
           }
           break;
       }
-      terminal.feed(renderer.frame(screen));
-      expect_shows(terminal, screen, size,
+      replay.frame(screen);
+      expect_shows(replay, screen,
                    std::to_string(size.rows) + "x" + std::to_string(size.columns) + " step " +
                        std::to_string(step));
       if (HasFailure()) return;

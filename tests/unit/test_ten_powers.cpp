@@ -12,16 +12,18 @@
 #include "console/extended.h"
 #include "extended_print.h"
 #include "console/ten_powers.h"
+#include "gmp_words.h"
 
 namespace plaxen {
 namespace {
 
-static_assert(sizeof(unsigned long) == 8, "the GMP calls below pass 64-bit values as ulong");
-
 // An exact integer of any size.
 class Big {
  public:
-  explicit Big(unsigned long value = 0) { mpz_init_set_ui(z, value); }
+  explicit Big(std::uint64_t value = 0) {
+    mpz_init(z);
+    testing::set_words(z, 0, value);
+  }
   Big(const Big& other) { mpz_init_set(z, other.z); }
   Big& operator=(const Big&) = delete;
   ~Big() { mpz_clear(z); }
@@ -56,7 +58,7 @@ Extended round_rational(const Big& num, const Big& den, long exponent) {
     mpz_tdiv_q_2exp(kept.z, kept.z, 1);
     ++scale;
   }
-  return Extended{false, static_cast<std::int32_t>(scale), mpz_get_ui(kept.z)};
+  return Extended{false, static_cast<std::int32_t>(scale), testing::low_word(kept.z)};
 }
 
 // 10^n, exactly, rounded to 64 bits.
@@ -68,7 +70,8 @@ Extended rounded_ten_power(int n) {
 // a x b, exactly, rounded to 64 bits.
 Extended rounded_product(const Extended& a, const Extended& b) {
   Big product(a.significand);
-  mpz_mul_ui(product.z, product.z, b.significand);
+  const Big factor(b.significand);
+  mpz_mul(product.z, product.z, factor.z);
   return round_rational(product, Big(1), long{a.exponent} + b.exponent);
 }
 
@@ -147,7 +150,8 @@ void expect_as_scaled(std::uint64_t significand, int exponent) {
 std::uint64_t significand_at_midpoint(double d, int exponent) {
   int binary_exponent = 0;
   const double fraction = std::frexp(d, &binary_exponent);
-  const auto integer = static_cast<std::uint64_t>(std::ldexp(fraction, 53));  // d = integer x 2^(e-53)
+  // d = integer x 2^(e - 53)
+  const auto integer = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
   Big numerator(2 * integer + 1), denominator(1);  // the midpoint: numerator x 2^(e-54)
   const long twos = binary_exponent - 54;
   if (twos > 0) mpz_mul_2exp(numerator.z, numerator.z, static_cast<unsigned long>(twos));
@@ -161,7 +165,7 @@ std::uint64_t significand_at_midpoint(double d, int exponent) {
   mpz_mul_2exp(denominator.z, denominator.z, 1);
   Big quotient;
   mpz_fdiv_q(quotient.z, numerator.z, denominator.z);
-  return mpz_get_ui(quotient.z);
+  return testing::low_word(quotient.z);
 }
 
 // scale_to_double takes a shortcut of one multiplication wherever it can prove that the

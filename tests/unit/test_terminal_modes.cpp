@@ -1,5 +1,5 @@
-// The pure pieces of terminal handling: the raw keyboard modes, the erase character and
-// the size report. The raw modes are checked both flag by flag and on a pseudo-terminal,
+// The pure pieces of terminal handling: the raw keyboard modes, the erase character, the
+// size report and whether the terminal erases in the background colour. The raw modes are checked both flag by flag and on a pseudo-terminal,
 // where the kernel shows what they do with the keys.
 #include <unistd.h>
 
@@ -148,6 +148,54 @@ TEST(TerminalSizeReport, GivesTheReportedSizeOrTheStandardOneWhenUnknown) {
     const TerminalSize size = terminal_size(window);
     EXPECT_EQ(size.rows, c.expected_rows) << c.rows << "x" << c.columns;
     EXPECT_EQ(size.columns, c.expected_columns) << c.rows << "x" << c.columns;
+  }
+}
+
+// Keys queued under the settings found at start come back as typed: the line ends those
+// settings translated are turned back, every other byte is left as it is.
+TEST(TypedByte, UndoesTheLineEndTranslationOfTheFoundSettings) {
+  struct Case {
+    tcflag_t input_flags;
+    std::uint8_t queued, typed;
+  };
+  const Case cases[] = {
+      {ICRNL, 10, 13},         {ICRNL, 'a', 'a'},   {ICRNL, 127, 127},  // Enter, then others
+      {0, 10, 10},             {0, 13, 13},                             // nothing translated
+      {INLCR, 13, 10},         {ICRNL | INLCR, 10, 13}, {ICRNL | INLCR, 13, 10},  // swapped
+  };
+  for (const Case& c : cases) {
+    termios found{};
+    found.c_iflag = c.input_flags;
+    EXPECT_EQ(typed_byte(c.queued, found), c.typed) << "flags " << c.input_flags << ", byte "
+                                                    << int{c.queued};
+  }
+}
+
+// Erasing in black is right only where the terminal erases in the current background; a
+// wrong "yes" would leave blanks in the terminal's own colours, a wrong "no" costs bytes.
+TEST(BackgroundColourErase, OnlyOnTerminalsKnownToDoIt) {
+  struct Case {
+    const char* where;
+    const char* term;
+    bool in_screen, in_tmux, expected;
+  };
+  const Case cases[] = {
+      {"xterm, VTE, konsole", "xterm-256color", false, false, true},
+      {"kitty", "xterm-kitty", false, false, true},
+      {"rxvt-unicode", "rxvt-unicode-256color", false, false, true},
+      {"the Linux console", "linux", false, false, true},
+      {"tmux", "tmux-256color", false, true, true},
+      {"tmux with its older name", "screen-256color", false, true, true},
+      {"GNU screen", "screen.xterm-256color", true, false, false},
+      {"GNU screen told to call itself xterm", "xterm-256color", true, false, false},
+      {"GNU screen inside tmux", "screen", true, true, false},
+      {"tmux inside GNU screen", "tmux-256color", true, true, true},
+      {"GNU screen without STY (after su)", "screen", false, false, false},
+      {"a terminal not known", "st-256color", false, false, false},
+      {"no TERM", "", false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(erases_in_background_colour(c.term, c.in_screen, c.in_tmux), c.expected) << c.where;
   }
 }
 

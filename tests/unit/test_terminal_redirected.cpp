@@ -1,6 +1,7 @@
 // The platform with redirected standard streams: the bytes of a pipe or a file as keys,
 // with no byte taken beyond the last one used; SIGINT while a pipe is awaited; where the
 // screen is shown when standard output is not the terminal; the display-only modes.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -60,6 +61,18 @@ class RedirectedInputTest : public ::testing::Test {
     return taken;
   }
 
+  // Up to `count` keys, as the platform takes them from a pipe: while one is waiting.
+  static std::string take_waiting(RedirectedInput& input, std::size_t count) {
+    std::string taken;
+    while (taken.size() < count && input.key_waiting()) {
+      input.read();
+      const std::optional<Key> key = input.next_key();
+      if (!key || key->kind != Key::Kind::character) break;
+      taken += static_cast<char>(key->code);
+    }
+    return taken;
+  }
+
   int pipe_[2] = {-1, -1};
   int file_ = -1;
 };
@@ -69,19 +82,11 @@ TEST_F(RedirectedInputTest, PipeIsReadOneByteAtATimeAndTheRestStaysInIt) {
   EXPECT_FALSE(input.reads_ahead());
   EXPECT_FALSE(input.key_waiting());
   EXPECT_EQ(input.next_key(), std::nullopt) << "an empty pipe is waited for, not read";
-  write_all(pipe_[1], std::string("1\x1b[A\0\xff\r\nrest", 12));
-  std::string taken;
-  for (int i = 0; i < 7; ++i) {
-    ASSERT_TRUE(input.key_waiting());
-    input.read();
-    const std::optional<Key> key = input.next_key();
-    ASSERT_TRUE(key.has_value());
-    taken += static_cast<char>(key->code);
-  }
+  write_all(pipe_[1], std::string("1\x1b[A\0\xff\rrest", 11));
   // Escape sequences are no keys here: every byte, 0 and 255 included, comes as it is.
-  EXPECT_EQ(taken, std::string("1\x1b[A\0\xff\r", 7));
+  EXPECT_EQ(take_waiting(input, 7), std::string("1\x1b[A\0\xff\r", 7));
   input.give_back();
-  EXPECT_EQ(drain(pipe_[0]), "\nrest");
+  EXPECT_EQ(drain(pipe_[0]), "rest");
   ::close(pipe_[1]);
   pipe_[1] = -1;
   EXPECT_TRUE(input.key_waiting());
@@ -90,26 +95,72 @@ TEST_F(RedirectedInputTest, PipeIsReadOneByteAtATimeAndTheRestStaysInIt) {
   EXPECT_EQ(input.next_key(), end_of_input);
 }
 
-// A file is read in blocks; its position afterwards is just after the last byte used, a
-// line feed that follows a last carriage return counted with it.
-TEST_F(RedirectedInputTest, FilePositionIsGivenBackAfterTheLastByteUsed) {
+// The LF of a CR LF is taken with the CR, from a pipe too, whether it is there at once or
+// comes later; no other byte after a CR is taken.
+TEST_F(RedirectedInputTest, PipeTakesTheLineFeedOfACarriageReturnAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::string before;  // in the pipe before the keys are taken
+    std::string after;   // written once the keys before have been taken
+    std::string keys;    // every key given
+    bool give_back;      // the run ends after the keys of `before`
+    std::string left;    // what stays in the pipe
+  };
+  const Case cases[] = {
+      {"line feeds there at once", "1\r\n2\r\n", "", "1\r2\r", false, ""},
+      {"lone line feeds are keys", "1\n\r\r\n", "", "1\n\r\r", false, ""},
+      {"a line feed that comes later", "1\r", "\n2", "1\r2", false, ""},
+      {"the last line's line feed, come by the end", "1\r", "\nrest", "1\r", true, "rest"},
+      {"another byte after the last carriage return", "1\r", "x", "1\r", true, "x"},
+  };
+  for (const Case& c : cases) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    {
+      RedirectedInput input(ends[0]);
+      write_all(ends[1], c.before);
+      std::string keys = take_waiting(input, c.before.size());
+      write_all(ends[1], c.after);
+      if (c.give_back) {
+        input.give_back();
+      } else {
+        keys += take_waiting(input, c.after.size());
+      }
+      EXPECT_EQ(keys, c.keys) << c.name;
+    }
+    EXPECT_EQ(drain(ends[0]), c.left) << c.name;
+    ::close(ends[0]);
+    ::close(ends[1]);
+  }
+}
+
+// A file is read ahead with pread. Its position stands after the last completed line
+// taken, its LF too, at every moment (what a killed run leaves); an orderly end moves it
+// to just after the last byte used.
+TEST_F(RedirectedInputTest, FilePositionFollowsTheCompletedLines) {
   struct Case {
     const char* name;
     std::string bytes;
     off_t start;
-    std::size_t used;
-    off_t position;
+    std::string keys;  // the keys taken
+    off_t running;     // the position while the input is in use
+    off_t given_back;  // the position after `give_back`
   };
-  const std::string long_text = std::string(5000, '7') + "\r\n8";
+  const std::string block_and_more = std::string(5000, '7') + "\r\n8";
+  // The CR is the last byte of the first block, its LF the first of the next.
+  const std::string split_line_end = std::string(4095, '7') + "\r\n8";
   const Case cases[] = {
-      {"mid-line", "12\r\n3", 0, 1, 1},
-      {"after a line feed", "1\n2\n", 0, 2, 2},
-      {"carriage return with its line feed", "1\r\n2\r\n", 0, 2, 3},
-      {"carriage return alone", "1\r2\r", 0, 2, 2},
-      {"carriage return at the very end", "1\r", 0, 2, 2},
-      {"started where an earlier reader left it", "1\r\n2\r\n3", 3, 2, 6},
-      {"beyond the first block", long_text, 0, 5001, 5002},
-      {"all of it", "12", 0, 2, 2},
+      {"mid-line", "12\r\n3", 0, "1", 0, 1},
+      {"a line and part of the next", "1\r\n23\r\n", 0, "1\r2", 3, 4},
+      {"after a line feed", "1\n2\n", 0, "1\n", 2, 2},
+      {"carriage return with its line feed", "1\r\n2\r\n", 0, "1\r", 3, 3},
+      {"carriage return alone", "1\r2\r", 0, "1\r", 2, 2},
+      {"carriage return at the very end", "1\r", 0, "1\r", 2, 2},
+      {"started where an earlier reader left it", "1\r\n2\r\n3", 3, "2\r", 6, 6},
+      {"beyond the first block", block_and_more, 0, block_and_more.substr(0, 5001), 5002, 5002},
+      {"line end split by the block end", split_line_end, 0, split_line_end.substr(0, 4096),
+       4097, 4097},
+      {"all of it, no line end", "12", 0, "12", 0, 2},
   };
   for (const Case& c : cases) {
     const int fd = file_with(c.bytes, c.start);
@@ -117,11 +168,11 @@ TEST_F(RedirectedInputTest, FilePositionIsGivenBackAfterTheLastByteUsed) {
       RedirectedInput input(fd);
       EXPECT_TRUE(input.reads_ahead()) << c.name;
       EXPECT_TRUE(input.key_waiting()) << c.name;
-      EXPECT_EQ(take(input, c.used),
-                c.bytes.substr(static_cast<std::size_t>(c.start), c.used)) << c.name;
+      EXPECT_EQ(take(input, c.keys.size()), c.keys) << c.name;
+      EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), c.running) << c.name;
       input.give_back();
     }
-    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), c.position) << c.name;
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), c.given_back) << c.name;
     ::close(fd);
     file_ = -1;
   }
@@ -185,9 +236,26 @@ TEST_F(RedirectedPlatformTest, WithoutATerminalNothingIsShownAndNothingWaits) {
   const auto before = std::chrono::steady_clock::now();
   platform.delay(5000);
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
-  platform.write_output("a ? 1\r\n");
+  EXPECT_TRUE(platform.write_output("a ? 1\r\n"));
   platform.finish(screen);
   EXPECT_EQ(drain(output_[0]), "a ? 1\r\n");
+}
+
+// A standard output whose reader has gone is told apart from one that only failed: a full
+// device may still be read later, a pipe without a reader never.
+TEST_F(RedirectedPlatformTest, WriteOutputTellsWhetherAnyoneCanStillRead) {
+  const testing::DefaultSignals defaults({SIGPIPE});  // ignored by the platform
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  {
+    TerminalPlatform platform({pipe_[0], full, true});
+    EXPECT_TRUE(platform.write_output("x")) << "ENOSPC is ignored";
+  }
+  ::close(full);
+  ::close(output_[0]);
+  output_[0] = -1;
+  TerminalPlatform platform({pipe_[0], output_[1], true});
+  EXPECT_FALSE(platform.write_output("x")) << "EPIPE: the reader has gone";
 }
 
 // The keyboard a terminal, standard output a pipe: the frames go to the keyboard's

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/wide.h"
+#include "gmp_words.h"
 
 namespace plaxen {
 namespace {
@@ -21,12 +22,9 @@ using detail::Uint128;
 constexpr int trials = 200'000;
 constexpr std::uint64_t all_ones = ~std::uint64_t{0};
 
-// mpz_import keeps the conversion independent of the width of unsigned long (32 bits on
-// 32-bit targets).
 mpz_class to_mpz(Uint128 value) {
-  const std::array<std::uint64_t, 2> words{value.high, value.low};
   mpz_class result;
-  mpz_import(result.get_mpz_t(), words.size(), 1, sizeof(std::uint64_t), 0, 0, words.data());
+  testing::set_words(result.get_mpz_t(), value.high, value.low);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -44,10 +45,10 @@ bool locale_is_utf8() {
   return utf8;
 }
 
-// Whether the terminal blanks the cells it scrolls in with the current background colour.
-// GNU screen (which sets STY) does not unless told to; a tmux inside it (TMUX) does.
-bool erases_in_background_colour() {
-  return std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
+bool environment_erases_in_background_colour() {
+  const char* term = std::getenv("TERM");
+  return erases_in_background_colour(term == nullptr ? "" : term, std::getenv("STY") != nullptr,
+                                     std::getenv("TMUX") != nullptr);
 }
 
 void sleep_until(const timespec& deadline) {
@@ -55,7 +56,7 @@ void sleep_until(const timespec& deadline) {
   }
 }
 
-// A frame, the bell or redirected output: a failed write is ignored.
+// A frame or the bell: a failed write is ignored.
 void send(int fd, std::string_view bytes) { static_cast<void>(write_fully(fd, bytes)); }
 
 // A descriptor of its own for writing to the terminal `fd` refers to, with `flags` added,
@@ -71,6 +72,13 @@ int open_terminal_of(int fd, int flags = 0) {
   const int moved = ::fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   ::close(opened);
   return moved;
+}
+
+// The bytes waiting in a terminal's input queue.
+std::size_t queued_input(int fd) {
+  int count = 0;
+  if (::ioctl(fd, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
 }
 
 // Whether this process is a background job of the terminal: changing the modes of its
@@ -119,14 +127,16 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
                                                                      : -1),
       found_modes_(modes_of(modes_fd_)),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
-      renderer_(locale_is_utf8(), size_of(display_fd_), erases_in_background_colour()) {
+      renderer_(locale_is_utf8(), size_of(display_fd_), environment_erases_in_background_colour()) {
   if (!input_terminal_) redirected_input_.emplace(streams_.input_fd);
   if (streams_.handle_signals) terminal_signals::install();
   const termios run_modes =
       input_terminal_ ? raw_mode(found_modes_) : display_only_mode(found_modes_);
   if (modes_fd_ >= 0) {
-    // TCSADRAIN keeps the keys typed before the start; they are the first keys read.
+    // TCSADRAIN keeps the keys typed before the start; they are the first keys read, as
+    // they were typed (see typed_byte).
     modes_changed_ = ::tcsetattr(modes_fd_, TCSADRAIN, &run_modes) == 0;
+    if (modes_changed_ && input_terminal_) typed_ahead_ = queued_input(modes_fd_);
   }
   if (streams_.handle_signals) {
     // The handlers write without waiting long, on a descriptor of their own if there is one.
@@ -134,9 +144,6 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1,
                                       restore_fd_ >= 0 ? restore_fd_ : display_fd_, found_modes_,
                                       run_modes);
-    if (redirected_input_ && redirected_input_->reads_ahead()) {
-      terminal_signals::attach_input(streams_.input_fd, redirected_input_->used_position());
-    }
   }
 }
 
@@ -158,7 +165,6 @@ void TerminalPlatform::give_back_terminal() {
 }
 
 void TerminalPlatform::give_back_input() {
-  if (streams_.handle_signals) terminal_signals::detach_input();
   if (redirected_input_) redirected_input_->give_back();
 }
 
@@ -166,8 +172,11 @@ bool TerminalPlatform::take_display_events() {
   const bool resized = terminal_signals::take_resize();
   const bool resumed = terminal_signals::take_resume();
   if (!resized && !resumed) return false;
+  const TerminalSize size = size_of(display_fd_);
+  // A SIGWINCH that leaves the size as it was changes nothing on the terminal.
+  if (!resumed && size == renderer_.size()) return false;
   // While stopped the terminal may have changed its size and lost its contents.
-  renderer_.resize(size_of(display_fd_));
+  renderer_.resize(size);
   return true;
 }
 
@@ -204,7 +213,13 @@ void TerminalPlatform::read_input() {
   std::array<char, 256> bytes{};
   const ssize_t count = ::read(streams_.input_fd, bytes.data(), bytes.size());
   if (count > 0) {
-    decoder_.feed({bytes.data(), static_cast<std::size_t>(count)});
+    const auto length = static_cast<std::size_t>(count);
+    const std::size_t typed_ahead = std::min(typed_ahead_, length);
+    for (std::size_t i = 0; i < typed_ahead; ++i) {
+      bytes[i] = static_cast<char>(typed_byte(static_cast<std::uint8_t>(bytes[i]), found_modes_));
+    }
+    typed_ahead_ -= typed_ahead;
+    decoder_.feed({bytes.data(), length});
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The end of the input, or a terminal that has gone (EIO after a hangup).
     input_ended_ = true;
@@ -212,13 +227,7 @@ void TerminalPlatform::read_input() {
 }
 
 std::optional<Key> TerminalPlatform::ready_key() {
-  if (redirected_input_) {
-    std::optional<Key> key = redirected_input_->next_key();
-    if (key && streams_.handle_signals && redirected_input_->reads_ahead()) {
-      terminal_signals::note_input_position(redirected_input_->used_position());
-    }
-    return key;
-  }
+  if (redirected_input_) return redirected_input_->next_key();
   if (std::optional<Key> key = decoder_.next_key()) return key;
   if (!input_ended_) return std::nullopt;
   if (std::optional<Key> key = decoder_.expire()) return key;
@@ -264,9 +273,14 @@ bool TerminalPlatform::key_waiting() {
 void TerminalPlatform::discard_typeahead() {
   decoder_.clear();
   if (input_terminal_) ::tcflush(streams_.input_fd, TCIFLUSH);
+  typed_ahead_ = 0;
 }
 
-void TerminalPlatform::write_output(std::string_view bytes) { send(streams_.output_fd, bytes); }
+// EPIPE: a pipe (or socket) whose reader has gone, SIGPIPE being ignored. Any other
+// failure (ENOSPC on a full device) leaves a reader who may see later output.
+bool TerminalPlatform::write_output(std::string_view bytes) {
+  return write_fully(streams_.output_fd, bytes) != EPIPE;
+}
 
 void TerminalPlatform::finish(const TextScreen& screen) {
   if (display_fd_ >= 0) {

@@ -9,6 +9,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -58,7 +59,7 @@ class TerminalPlatform final : public Platform {
   Key read_key() override;
   bool key_waiting() override;
   void discard_typeahead() override;
-  void write_output(std::string_view bytes) override;
+  bool write_output(std::string_view bytes) override;
   void finish(const TextScreen& screen) override;
 
  private:
@@ -87,6 +88,9 @@ class TerminalPlatform final : public Platform {
   termios found_modes_{};
   bool modes_changed_ = false;
   bool input_ended_ = false;
+  // Bytes still to read that were queued before the keyboard's mode changed, translated
+  // by the settings found at start.
+  std::size_t typed_ahead_ = 0;
   KeyDecoder decoder_;
   std::optional<RedirectedInput> redirected_input_;
   Renderer renderer_;

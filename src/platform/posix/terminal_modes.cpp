@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace plaxen {
 
 termios raw_mode(termios modes) {
@@ -26,10 +30,31 @@ termios display_only_mode(termios modes) {
   return modes;
 }
 
+std::uint8_t typed_byte(std::uint8_t queued, const termios& found) {
+  constexpr std::uint8_t carriage_return = 13;
+  constexpr std::uint8_t line_feed = 10;
+  if (queued == line_feed && (found.c_iflag & ICRNL) != 0) return carriage_return;
+  if (queued == carriage_return && (found.c_iflag & INLCR) != 0) return line_feed;
+  return queued;
+}
+
 std::uint8_t erase_character(const termios& modes) {
   const cc_t erase = modes.c_cc[VERASE];
   if (erase == static_cast<cc_t>(_POSIX_VDISABLE)) return 127;
   return static_cast<std::uint8_t>(erase);
+}
+
+bool erases_in_background_colour(std::string_view term, bool in_screen, bool in_tmux) {
+  // tmux names itself "tmux..." or, like GNU screen, "screen..."; it sets TMUX.
+  if (term.starts_with("tmux")) return true;
+  if (in_screen) return false;
+  if (term.starts_with("screen")) return in_tmux;
+  // xterm and the terminals that call themselves xterm (VTE, konsole, kitty's
+  // "xterm-kitty"), rxvt-unicode and the Linux console.
+  constexpr std::array<std::string_view, 5> families = {"xterm", "rxvt", "vte", "konsole",
+                                                        "linux"};
+  return std::ranges::any_of(families,
+                             [&](std::string_view family) { return term.starts_with(family); });
 }
 
 TerminalSize terminal_size(const winsize& window) {

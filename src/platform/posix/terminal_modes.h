@@ -25,12 +25,25 @@ termios raw_mode(termios modes);
 // frame in the middle. Everything else stays as found.
 termios display_only_mode(termios modes);
 
+// The byte that was typed for `queued`, a byte that waited in the terminal's input queue
+// while `found` (the settings at start) was in force: the input translation of those
+// settings undone, so that a carriage return the terminal turned into a line feed (ICRNL)
+// is Enter again, and a line feed turned into a carriage return (INLCR) is a line feed.
+std::uint8_t typed_byte(std::uint8_t queued, const termios& found);
+
 // The terminal's erase character, which the keyboard sends for Backspace; 127 when the
 // terminal has none.
 std::uint8_t erase_character(const termios& modes);
 
 // The size in a TIOCGWINSZ report; the standard 80x25 when the report gives no size.
 TerminalSize terminal_size(const winsize& window);
+
+// Whether the terminal erases in the current background colour ("back colour erase"),
+// judged from the environment alone: TERM names the terminal that shows the program, STY
+// is set inside GNU screen (whose cells erase in the default colours unless it is told
+// otherwise), TMUX inside tmux. Only the families known to erase in the background colour
+// count; an unknown terminal, or GNU screen anywhere on the way, does not.
+bool erases_in_background_colour(std::string_view term, bool in_screen, bool in_tmux);
 
 // Puts a terminal back into its everyday state from whatever a frame left it in, keeping
 // what it shows. Written by the signal handlers, where no renderer can be asked.

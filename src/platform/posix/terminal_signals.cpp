@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -23,12 +22,6 @@ int terminal_input_fd = -1;
 int terminal_output_fd = -1;
 termios found_modes{};
 termios raw_modes{};
-
-// Standard input read ahead from a file, and the position just after its last byte used.
-volatile std::sig_atomic_t input_attached = 0;
-int redirected_input_fd = -1;
-std::atomic<off_t> input_position{0};
-static_assert(std::atomic<off_t>::is_always_lock_free, "read by the handlers");
 
 std::array<int, 2> wakeup_pipe = {-1, -1};
 volatile std::sig_atomic_t interrupt_pending = 0;
@@ -62,10 +55,6 @@ void restore_terminal() {
   // TCSANOW: a handler must not wait for a terminal that has stopped reading; the output
   // modes are the same in both states, so the bytes above come out as they would anyway.
   if (terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
-}
-
-void give_back_input() {
-  if (input_attached) ::lseek(redirected_input_fd, input_position.load(), SEEK_SET);
 }
 
 // The terminal raw again, and the display repainted as soon as the program can.
@@ -103,7 +92,6 @@ void on_resize(int) {
 void on_fatal(int signal) {
   const int saved_errno = errno;
   restore_terminal();
-  give_back_input();
   set_action(signal, SIG_DFL, 0);
   static_cast<void>(::raise(signal));
   errno = saved_errno;
@@ -215,17 +203,6 @@ void attach_terminal(int input_fd, int output_fd, const termios& found, const te
 }
 
 void detach_terminal() { attached = 0; }
-
-void attach_input(int fd, off_t position) {
-  input_attached = 0;
-  redirected_input_fd = fd;
-  input_position = position;
-  input_attached = 1;
-}
-
-void note_input_position(off_t position) { input_position.store(position, std::memory_order_relaxed); }
-
-void detach_input() { input_attached = 0; }
 
 int wakeup_fd() { return wakeup_pipe[0]; }
 

@@ -6,7 +6,6 @@
 // the modes and the ending come regardless.
 #pragma once
 
-#include <sys/types.h>
 #include <termios.h>
 
 namespace plaxen::terminal_signals {
@@ -33,13 +32,6 @@ void detach_terminal();
 int wakeup_fd();
 // Empties the wakeup pipe; the events stay until they are taken.
 void drain_wakeup();
-
-// Standard input read ahead from a regular file: the handlers of the signals that end
-// the process set its position back to just after the last byte used, noted after each
-// byte, so that a later reader of the same file starts there.
-void attach_input(int fd, off_t position);
-void note_input_position(off_t position);
-void detach_input();
 
 // Each returns whether its event came since it was last taken, and clears it.
 bool take_interrupt();  // SIGINT

@@ -136,6 +136,12 @@ void Emulator::overwrite_display() {
   feed("\x1b[0m\x1b[H\x1b[2J");
 }
 
+void Emulator::resize(int rows, int columns) {
+  vterm_set_size(vterm_, rows, columns);
+  rows_ = rows;
+  columns_ = columns;
+}
+
 CellView Emulator::cell(int row, int column) const {
   VTermScreenCell raw{};
   CellView view;

@@ -52,6 +52,8 @@ class Emulator {
   // Blanks the display and homes the cursor, as another program writing to the terminal
   // would leave it; the modes are kept.
   void overwrite_display();
+  // A new size, as a terminal window dragged to it; the cells that stay keep their contents.
+  void resize(int rows, int columns);
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -20,8 +20,12 @@ std::string describe_cell(const CellView& cell) {
          std::to_string(cell.background) + (cell.blink ? ", blinking" : "");
 }
 
+// The program's screen, at the terminal's top left; a larger terminal shows more cells.
+constexpr int screen_rows = 25;
+constexpr int screen_columns = 80;
+
 // Compares one row: its characters, and for every character that is not blank its colour
-// and blink; every cell of the row on background 0.
+// and blink; every cell of the row within the screen on background 0.
 void compare_row(const Emulator& screen, int row, std::string text, int colour, bool blink,
                  std::string& faults) {
   text.erase(text.find_last_not_of(' ') + 1);  // trailing blanks look like empty cells
@@ -31,7 +35,7 @@ void compare_row(const Emulator& screen, int row, std::string text, int colour, 
               shown + "\"\n";
     return;
   }
-  for (int column = 1; column <= screen.columns(); ++column) {
+  for (int column = 1; column <= std::min(screen.columns(), screen_columns); ++column) {
     const CellView cell = screen.cell(row, column);
     const bool blank = cell.text == " ";
     if (cell.background != 0 || (!blank && (cell.foreground != colour || cell.blink != blink))) {
@@ -121,7 +125,7 @@ testing::AssertionResult PlaxenRun::press_key_to_end() {
 testing::AssertionResult shows_rows(const Emulator& screen, const std::vector<Row>& rows,
                                     int skip_row) {
   std::string faults;
-  for (int row = 1; row <= screen.rows(); ++row) {
+  for (int row = 1; row <= std::min(screen.rows(), screen_rows); ++row) {
     if (row == skip_row) continue;
     const Row* expected = nullptr;
     for (const Row& r : rows) {

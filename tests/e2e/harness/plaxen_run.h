@@ -51,7 +51,8 @@ class PlaxenRun : public PtySession {
 int shell_row_after_march(const std::vector<Row>& rows);
 
 // The rows a scenario lists, their colours, and every other row of the screen blank;
-// `skip_row` (0 for none) is left out of the comparison. Every cell has background 0.
+// `skip_row` (0 for none) is left out of the comparison. Every cell of the screen (the
+// terminal's top-left 80x25) has background 0.
 testing::AssertionResult shows_rows(const Emulator& screen, const std::vector<Row>& rows,
                                     int skip_row = 0);
 // Row 15 as the march leaves it: hidden hearts in columns 1-29, the blinking red words

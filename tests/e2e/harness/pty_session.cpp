@@ -66,7 +66,9 @@ int stream(int slave, const char* file, int flags) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  dup2(stream(slave, options.standard_input.c_str(), O_RDONLY), STDIN_FILENO);
+  dup2(options.input_descriptor >= 0 ? options.input_descriptor
+                                     : stream(slave, options.standard_input.c_str(), O_RDONLY),
+       STDIN_FILENO);
   dup2(stream(slave, options.standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC),
        STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
@@ -163,6 +165,7 @@ void PtySession::launch(const std::string& program, const LaunchOptions& options
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   }
   tcgetattr(slave_, &initial_settings_);
+  write_all(master_, options.typed_ahead.data(), options.typed_ahead.size());
   set_flag(master_, F_GETFD, F_SETFD, FD_CLOEXEC);
   set_flag(slave_, F_GETFD, F_SETFD, FD_CLOEXEC);
   int report[2];
@@ -195,6 +198,16 @@ PtySession::~PtySession() {
   if (leader_ > 0) waitpid(leader_, nullptr, 0);
   for (int fd : {master_, slave_, status_pipe_}) {
     if (fd >= 0) close(fd);
+  }
+}
+
+void PtySession::resize(int rows, int columns) {
+  emulator_.resize(rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) < 0) {
+    throw std::runtime_error(std::string("TIOCSWINSZ: ") + std::strerror(errno));
   }
 }
 

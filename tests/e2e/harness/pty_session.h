@@ -37,6 +37,12 @@ struct LaunchOptions {
   std::string standard_output = {};
   // Standard input not open at all, as `plaxen <&-` starts it.
   bool close_input = false;
+  // Keys typed before the program starts: the terminal takes them in with its initial
+  // settings (cooked: echoed, CR turned into LF) and queues them for the program.
+  std::string typed_ahead = {};
+  // A descriptor of the test's for the job's standard input in place of `standard_input`:
+  // the open file is shared, its position too, as `{ plaxen; plaxen; } < file` shares it.
+  int input_descriptor = -1;
 };
 
 // How the job last changed, as waitpid reports it.
@@ -62,6 +68,9 @@ class PtySession {
   // Writes key bytes to the terminal, as typed.
   void send(std::string_view keys);
   void signal(int signal_number);
+  // The terminal's new size: the emulator takes it, then the kernel tells the job
+  // (SIGWINCH), as when a terminal window is resized.
+  void resize(int rows, int columns);
   // Stops the terminal's output as Ctrl-S does (a terminal that reads nothing: the job's
   // writes wait), or lets it go on again.
   void stop_output(bool stopped);

@@ -129,10 +129,15 @@ void on_resume(int) {
 // process by itself. The faults of the program itself (and abort) run on the crash stack.
 constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array ending_signals{
-    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef __linux__
-    // Linux's own; elsewhere SIGIO is ignored by default.
-    SIGIO,   SIGPWR,  SIGSTKFLT,
+    SIGIO,  SIGPWR,  // elsewhere SIGIO is ignored by default
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
 #endif
 };
 
@@ -185,7 +190,9 @@ void install() {
   install_one(SIGPIPE, SIG_IGN, 0);
   for (int signal : crash_signals) install_one(signal, on_fatal, SA_ONSTACK);
   for (int signal : ending_signals) install_one(signal, on_fatal, 0);
+#ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install_one(signal, on_fatal, 0);
+#endif
 }
 
 void uninstall() {

@@ -8,7 +8,6 @@
 namespace plaxen {
 namespace {
 
-
 constexpr Attribute foreground_bits = 0x0F;
 constexpr Attribute background_bits = 0x70;
 constexpr Attribute blink_bit = 0x80;

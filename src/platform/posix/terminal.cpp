@@ -169,12 +169,14 @@ void TerminalPlatform::give_back_input() {
 }
 
 bool TerminalPlatform::take_display_events() {
-  const bool resized = terminal_signals::take_resize();
+  const int resizes = terminal_signals::take_resizes();
   const bool resumed = terminal_signals::take_resume();
-  if (!resized && !resumed) return false;
+  if (resizes == 0 && !resumed) return false;
   const TerminalSize size = size_of(display_fd_);
-  // A SIGWINCH that leaves the size as it was changes nothing on the terminal.
-  if (!resumed && size == renderer_.size()) return false;
+  // One SIGWINCH that leaves the size as it was changes nothing on the terminal. After
+  // several (a window dragged while a pause kept them waiting) the size may have been
+  // another in between, and the terminal may have dropped cells meanwhile.
+  if (!resumed && resizes == 1 && size == renderer_.size()) return false;
   // While stopped the terminal may have changed its size and lost its contents.
   renderer_.resize(size);
   return true;

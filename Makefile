@@ -33,7 +33,8 @@ bench:
 	@./build/bench/tests/bench/plaxen_bench
 
 # Every cross target (cmake/toolchains): built with warnings as errors, its unit tests,
-# strided sweep and corpus replays run natively (i386) or under qemu-user.
+# strided sweep and corpus replays run natively (i386) or under qemu-user; then the static
+# program of each gives the x86-64 program's bytes for the runs of tools/same-bits.
 CROSS_PRESETS = i386 armhf aarch64 riscv64 s390x ppc64el
 cross:
 	@tools/check-deps cross
@@ -43,6 +44,7 @@ cross:
 	  cmake --build --preset $$preset -j $(JOBS); \
 	  ctest --preset $$preset -j $(JOBS); \
 	done
+	@tools/same-bits
 
 # The Debian package of an optimised build, in build/release (dpkg-shlibdeps finds its
 # dependencies).

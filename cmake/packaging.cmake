@@ -1,16 +1,47 @@
-# What `cmake --install` puts in place besides the program, the checks of what is shipped,
-# and the Debian package that CPack builds from the installed files (`make package`).
+# What `cmake --install` puts in place, in the GNU directories under the prefix, the checks
+# of what is shipped, and the Debian package that CPack builds from the installed files
+# (`make package`).
+#   bin/plaxen                          the program, stripped in the package
+#   share/man/man1/plaxen.1.gz          the manual page
+#   share/doc/plaxen/copyright          the licences, in Debian's machine-readable form
+#   share/doc/plaxen/changelog.gz       the changes of each version, in Debian's form
+# The page and the changelog are compressed with gzip -9n (no name or time stamp inside, so
+# that the same source gives the same bytes), as Debian's policy asks.
 include(GNUInstallDirs)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/plaxen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS plaxen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-if(PLAXEN_BUILD_TESTS)
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(plaxen_gzip_dir ${CMAKE_BINARY_DIR}/gzipped)
+set(plaxen_gzipped)
+foreach(source docs/plaxen.1 cmake/debian/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${plaxen_gzip_dir}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${plaxen_gzip_dir}/${name}
+    COMMAND ${GZIP_PROGRAM} -9nf ${plaxen_gzip_dir}/${name}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    COMMENT "Compressing ${source}" VERBATIM)
+  list(APPEND plaxen_gzipped ${plaxen_gzip_dir}/${name}.gz)
+endforeach()
+add_custom_target(plaxen_gzipped_docs ALL DEPENDS ${plaxen_gzipped})
+install(FILES ${plaxen_gzip_dir}/plaxen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${plaxen_gzip_dir}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# `cmake --build BUILD --target uninstall` removes the files the last `cmake --install` of
+# this build recorded, and only those.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  VERBATIM)
+
+if(BUILD_TESTING)
   # The manual page renders without a warning and names this version (skipped without groff).
   add_test(NAME manual_page
     COMMAND sh ${PROJECT_SOURCE_DIR}/docs/check-man-page.sh ${PROJECT_SOURCE_DIR}/docs/plaxen.1
             ${PROJECT_VERSION})
   # The command line as the page describes it: --version (the version on its first line)
-  # and --help on standard output with status 0, any other argument refused with status 2. "$@" is the program, after the
-  # emulator that runs it in a cross build.
+  # and --help on standard output with status 0, any other argument refused with status 2.
+  # "$@" is the program, after the emulator that runs it in a cross build.
   set(plaxen_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:plaxen>)
   add_test(NAME command_line_version COMMAND sh -c
     "v=$(\"$@\" --version) && test \"$(echo \"$v\" | head -n 1)\" = \"plaxen ${PROJECT_VERSION}\""
@@ -22,6 +53,17 @@ if(PLAXEN_BUILD_TESTS)
   set_tests_properties(manual_page command_line_version command_line_help command_line_refusal
     PROPERTIES LABELS docs)
   set_tests_properties(manual_page PROPERTIES SKIP_RETURN_CODE 77)
+  # A build without tests, as distributions make it, in a tree of its own: it needs no test
+  # library, installs the files above and uninstalls exactly them.
+  set(plaxen_install_check_arguments -G ${CMAKE_GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
+  if(CMAKE_TOOLCHAIN_FILE)
+    list(APPEND plaxen_install_check_arguments -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE})
+  endif()
+  add_test(NAME install_and_uninstall
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-install ${PROJECT_SOURCE_DIR}
+            ${CMAKE_BINARY_DIR}/install-check ${plaxen_install_check_arguments})
+  set_tests_properties(install_and_uninstall PROPERTIES LABELS install PROCESSORS 2)
 endif()
 
 set(PLAXEN_PACKAGE_MAINTAINER "plaxen maintainers <maintainers@plaxen.invalid>" CACHE STRING

@@ -3,7 +3,7 @@
 // Contract:
 // - Rounding: every operation that can be inexact (subtract, multiply, divide and the
 //   roundings to Single and double) rounds the exact result once, to nearest with ties to
-//   even. multiply_exact and the conversions from Single and integers are exact.
+//   even. multiply_exact and the conversions from Single, double and integers are exact.
 // - Signed zeros as IEEE 754 gives them in round to nearest: x - x = +0, (-0) - (+0) = -0,
 //   (+0) - (+0) = +0; the sign of a product or quotient is the exclusive or of the signs.
 // - Ranges: the exponent is held in 32 bits and never limited, so there is no overflow or
@@ -11,9 +11,9 @@
 //   signed zeros below the normal range and no value when the rounded magnitude exceeds
 //   the largest finite value of the format (from 2^128 - 2^103 for Single and from
 //   2^1024 - 2^970 for double, before rounding).
-// - Preconditions: Singles are finite (std::domain_error otherwise); the divisor of divide
-//   is not zero (std::invalid_argument); from_bits takes finite patterns (std::domain_error
-//   otherwise).
+// - Preconditions: Singles and doubles are finite (std::domain_error otherwise); the
+//   divisor of divide is not zero (std::invalid_argument); from_bits takes finite patterns
+//   (std::domain_error otherwise).
 #include "console/extended.h"
 
 #include <algorithm>
@@ -168,6 +168,10 @@ Extended from_bits(ExtendedBits bits) {
 
 Extended from_single(Single value) {
   return from_format(std::bit_cast<std::uint32_t>(value), single_format);
+}
+
+Extended from_double(double value) {
+  return from_format(std::bit_cast<std::uint64_t>(value), double_format);
 }
 
 Extended from_integer(std::uint64_t value) { return normalise(false, value, 0); }

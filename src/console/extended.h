@@ -38,6 +38,7 @@ Extended from_bits(ExtendedBits bits);
 
 // Exact conversions.
 Extended from_single(Single value);
+Extended from_double(double value);
 Extended from_integer(std::uint64_t value);
 
 // The exact product of two Singles (48 significant bits at most).

@@ -106,11 +106,11 @@ class StreamOutput final : public Output {
         ++column_;
       }
     }
-    console_.platform.write_output(bytes);
+    send(bytes);
   }
   void line_end() override { write("\r"); }
   unsigned column() const override { return column_; }
-  void bell() override { console_.platform.write_output("\a"); }
+  void bell() override { send("\a"); }
 
   bool shows_typing() const override { return keyboard_; }
   void entered(std::string_view line) override { write(line); }
@@ -120,11 +120,17 @@ class StreamOutput final : public Output {
   }
 
   void start_report() override {}
-  void report(std::string_view text) override { console_.platform.write_output(text); }
+  void report(std::string_view text) override { send(text); }
   void report_line_end() override { report("\r\n"); }
   bool closing_key_wait() const override { return false; }
 
  private:
+  // A standard output whose reader has gone will never show anything again: the run ends
+  // at once, through the end-of-run handling, rather than go on with nobody to see it.
+  void send(std::string_view bytes) {
+    if (!console_.platform.write_output(bytes)) end_program(console_);
+  }
+
   Console& console_;
   bool keyboard_;
   unsigned column_ = 1;  // 1-based; tabs and the other control codes do not move it

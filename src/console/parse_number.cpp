@@ -148,16 +148,17 @@ std::optional<std::int64_t> typed_integer(const DecimalNumber& number) {
   return number.negative ? -magnitude : magnitude;
 }
 
-// 2^128 - 2^103: from here on a double rounds to a Single infinity.
-constexpr double single_overflow = 0x1.ffffffp+127;
-
-// A double magnitude to a Single with the sign: the hardware conversion, which rounds to
-// nearest with ties to even (set_arithmetic_settings), subnormals and zeros included. No
-// value when the magnitude was too large for a double or is too large for a Single.
+// A double magnitude to a Single with the sign, rounded to nearest with ties to even,
+// subnormals and zeros included, by the integer rounding of extended.h: the same bits on
+// every machine, whatever the hardware rounding mode or the precision in which the
+// compiler evaluates floating point (the x87 of 32-bit x86 keeps excess precision). No
+// value when the magnitude was too large for a double or is too large for a Single (from
+// 2^128 - 2^103 on).
 std::optional<Single> to_single(std::optional<double> magnitude, bool negative) {
-  if (!magnitude || *magnitude >= single_overflow) return std::nullopt;
-  const auto value = static_cast<Single>(*magnitude);
-  return negative ? -value : value;
+  if (!magnitude) return std::nullopt;
+  Extended value = from_double(*magnitude);
+  value.negative = negative;
+  return round_to_single(value);
 }
 
 constexpr int exact_power_limit = 22;  // 5^22 < 2^53
@@ -214,8 +215,9 @@ std::optional<double> exact_double_value(std::uint64_t digits, std::int64_t expo
     odd_scale = digits * five.inverse;
     if (odd_scale > five.max_quotient || odd_scale >= double_integer_limit) return std::nullopt;
   }
+  // Exact in double, and so in any wider evaluation precision too.
   return static_cast<double>(odd_scale) *
-         powers_of_two[static_cast<std::size_t>(exponent + exact_power_limit)];  // exact
+         powers_of_two[static_cast<std::size_t>(exponent + exact_power_limit)];
 }
 
 // The magnitude as a double: the exact value when it is one, otherwise M x 10^E scaled in

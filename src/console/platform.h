@@ -44,8 +44,10 @@ class Platform {
   virtual void discard_typeahead() = 0;
 
   // Bytes for a redirected standard output, written in full and unchanged (the console
-  // has already made its line ends); a failed write is ignored.
-  virtual void write_output(std::string_view bytes) = 0;
+  // has already made its line ends); a failed write is ignored (a full device, say).
+  // Returns false when nothing written can ever be read: the output is a pipe whose reader
+  // has gone.
+  virtual bool write_output(std::string_view bytes) = 0;
 
   // The end of the run, on every way out: the last frame, with the cursor shown at the
   // screen's cursor in the shape the display had at start, and the display, keyboard and

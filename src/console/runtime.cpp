@@ -84,7 +84,8 @@ Single store_single(Console& console, const Extended& value, ErrorPlace place) {
 
 void screen_pause(Console& console, Single steps, int delay_ms) {
   console.platform.show(console.screen);
-  // volatile: the count is the pause itself, so the compiler must not drop it.
+  // volatile: the count is the pause itself, so the compiler must not drop it. Whole values
+  // below 2^24: exact in Single and in any wider evaluation precision.
   volatile Single counter = 1.0f;
   while (counter <= steps) counter = counter + 1.0f;
   if (delay_ms > 0) console.platform.delay(delay_ms);

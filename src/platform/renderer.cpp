@@ -8,7 +8,6 @@
 namespace plaxen {
 namespace {
 
-
 constexpr Attribute foreground_bits = 0x0F;
 constexpr Attribute background_bits = 0x70;
 constexpr Attribute blink_bit = 0x80;
@@ -95,7 +94,7 @@ std::string Renderer::frame(const TextScreen& screen) {
   prepare(screen);
   // Hidden before drawing, so that it does not run along the cells being written.
   if (!screen.cursor_visible) show_cursor(false);
-  update(screen, cheapest_scroll(screen, screen.cursor_visible), screen.cursor_visible);
+  update_cheapest(screen, screen.cursor_visible);
   if (screen.cursor_visible) {
     set_shape(screen.cursor_shape == CursorShape::underline ? Shape::underline : Shape::block);
     show_cursor(true);
@@ -106,7 +105,7 @@ std::string Renderer::frame(const TextScreen& screen) {
 std::string Renderer::finish(const TextScreen& screen) {
   out_.clear();
   prepare(screen);
-  update(screen, cheapest_scroll(screen, false), false);
+  update_cheapest(screen, false);
   set_region(Region::full);
   out_ += "\033[0m";  // SGR 0: the terminal's own colours and attributes
   pen_.reset();
@@ -389,47 +388,44 @@ void Renderer::update(const TextScreen& screen, int lines, bool to_cursor) {
   if (to_cursor) move_to(cursor_target(screen));
 }
 
-// The number of lines to scroll the print window by (0: none) whose update takes the
-// fewest bytes. Each candidate is rendered on a copy; one is tried only when its lower
-// bound (a line feed per line and a byte per cell still to write) beats the best so far,
-// so that a frame without a scroll in it tries few or none.
-int Renderer::cheapest_scroll(const TextScreen& screen, bool to_cursor) const {
-  if (region_ != Region::print_window || !window_changes(screen)) return 0;
-  std::size_t best_bytes = update_bytes(screen, 0, to_cursor);
-  int best_lines = 0;
+// The update in the fewest bytes: without a scroll, or after scrolling the print window
+// by any number of lines. Each form is rendered on a copy and the cheapest kept. A scroll
+// is rendered only when its lower bound (a line feed per line, a byte per cell still to
+// write) is below the best bytes so far, so that most frames render one form.
+void Renderer::update_cheapest(const TextScreen& screen, bool to_cursor) {
+  if (region_ != Region::print_window || !window_changes(screen)) {
+    update(screen, 0, to_cursor);
+    return;
+  }
+  Renderer best = *this;
+  best.update(screen, 0, to_cursor);
   for (int lines = 1; lines < window_bottom(); ++lines) {
-    const int limit = static_cast<int>(best_bytes) - lines;
+    const int limit = static_cast<int>(best.out_.size() - out_.size()) - lines;
     if (limit <= 0) break;  // more lines cost more line feeds still
     if (cells_after_scroll(screen, lines, limit) >= limit) continue;
-    const std::size_t bytes = update_bytes(screen, lines, to_cursor);
-    if (bytes < best_bytes) {
-      best_bytes = bytes;
-      best_lines = lines;
-    }
+    Renderer scrolled = *this;
+    scrolled.update(screen, lines, to_cursor);
+    if (scrolled.out_.size() < best.out_.size()) best = std::move(scrolled);
   }
-  return best_lines;
+  *this = std::move(best);
 }
 
-std::size_t Renderer::update_bytes(const TextScreen& screen, int lines, bool to_cursor) const {
-  Renderer trial = *this;
-  trial.out_.clear();
-  trial.update(screen, lines, to_cursor);
-  return trial.out_.size();
-}
-
-// Whether a cell of the print window is to change; a window with cells of unknown looks
-// is not scrolled.
+// Whether a cell of the print window is to change where scrolling it could help: a window
+// with cells of unknown looks is not scrolled, nor one whose cells all look the same (just
+// erased), where a scroll moves nothing.
 bool Renderer::window_changes(const TextScreen& screen) const {
   bool changes = false;
+  bool uniform = true;
   for (int row = 1; row <= window_bottom(); ++row) {
     for (int column = 1; column <= visible_columns(); ++column) {
       const Look shown = front(row, column);
       if (shown == unknown_look) return false;
+      uniform = uniform && shown == front(1, 1);
       const Cell& cell = screen.at(row, column);
       changes = changes || shown != look_of(cell.code, cell.attribute);
     }
   }
-  return changes;
+  return changes && !uniform;
 }
 
 // Cells to write after the print window scrolled up by `lines`; counting stops at `limit`.

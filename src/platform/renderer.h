@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,8 +86,7 @@ class Renderer {
   std::string forward_move(int row, int from, int to) const;
 
   void update(const TextScreen& screen, int lines, bool to_cursor);
-  int cheapest_scroll(const TextScreen& screen, bool to_cursor) const;
-  std::size_t update_bytes(const TextScreen& screen, int lines, bool to_cursor) const;
+  void update_cheapest(const TextScreen& screen, bool to_cursor);
   bool window_changes(const TextScreen& screen) const;
   int cells_after_scroll(const TextScreen& screen, int lines, int limit) const;
   Look scrolled_in_look(const TextScreen& screen) const;

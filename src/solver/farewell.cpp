@@ -27,8 +27,9 @@ void run_farewell_march(Console& console) {
   set_foreground(console, 20);
   print_text(console, " -----THANK U FOR USING ORPIX'S PRODUCTS", Ending::line_end);
   set_foreground(console, 3);
+  // The counter takes whole values below 2^24: every sum and comparison is exact in Single
+  // and in any wider evaluation precision (the x87's), so it counts alike everywhere.
   for (Single column = 1.0f; !(column > last_column); column = column + 1.0f) {
-    // The counter is always whole, so rounding to nearest is exact.
     const int place = static_cast<int>(std::nearbyint(column));
     draw_heart(console, place, 3);
     screen_pause(console, pause_steps, heart_delay_ms);

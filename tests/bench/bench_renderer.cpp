@@ -1,10 +1,15 @@
-// The renderer's frames: time per frame, and bytes per frame for the cases that matter on
-// a slow line (nothing changed, one cell, typing, a scroll, a full repaint).
+// The renderer's frames in fixed scenarios: each starts from a terminal that shows one
+// screen (or nothing yet) and brings it to the next. The scenario's `bytes` is the size of
+// that one frame, the same in every run; the time is measured around the frame alone, the
+// copy of the starting renderer outside it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/renderer.h"
+#include "scenarios.h"
 
 namespace plaxen {
 namespace {
@@ -13,6 +18,19 @@ void put(TextScreen& screen, int row, int column, const std::string& codes, Attr
   for (const char code : codes) {
     screen.at(row, column++) = {static_cast<std::uint8_t>(code), attribute};
   }
+}
+
+// The dialogue's first screen: the title, the first instruction, the first prompt with
+// the cursor after it.
+TextScreen first_screen() {
+  TextScreen screen;
+  const std::vector<scenarios::Row> rows = scenarios::standard_run().rows;
+  for (const scenarios::Row& row : {rows[0], rows[1], scenarios::Row{5, "a ? ", rows[2].colour}}) {
+    put(screen, row.row, 1, row.text, static_cast<Attribute>(row.colour));
+  }
+  screen.cursor_row = 5;
+  screen.cursor_column = 5;
+  return screen;
 }
 
 // A full screen of text in a few colours, as the program prints it: the cursor hidden.
@@ -27,106 +45,115 @@ TextScreen printed_screen() {
   return screen;
 }
 
-void scroll_window(TextScreen& screen) {
+// The print window one row up, a blank row at its bottom.
+TextScreen scrolled(TextScreen screen) {
   for (int row = 1; row < window_bottom; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
       screen.at(row, column) = screen.at(row + 1, column);
     }
   }
   for (int column = 1; column <= screen_columns; ++column) {
-    screen.at(window_bottom, column) = {32, screen.attribute};
+    screen.at(window_bottom, column) = {32, 7};
   }
+  return screen;
 }
 
-void report_bytes(benchmark::State& state, double bytes) {
-  state.counters["bytes_per_frame"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
-}
+struct Scenario {
+  Renderer renderer;  // as it stands before the frame
+  TextScreen next;    // the screen the frame shows
+};
 
-void BM_NothingChanged(benchmark::State& state) {
-  const TextScreen screen = printed_screen();
-  Renderer renderer(true, {});
+Renderer shown(const TextScreen& screen, TerminalSize size = {}) {
+  Renderer renderer(true, size);
   renderer.frame(screen);
-  double bytes = 0;
-  for (auto _ : state) bytes += static_cast<double>(renderer.frame(screen).size());
-  report_bytes(state, bytes);
+  return renderer;
 }
-BENCHMARK(BM_NothingChanged);
 
-// One cell far from the last one changes: in the colours last written (argument 0), or in
-// the colours of its row, which mostly need an SGR of their own (argument 1).
-void BM_OneCellElsewhere(benchmark::State& state) {
-  TextScreen screen = printed_screen();
-  Renderer renderer(true, {});
-  renderer.frame(screen);
-  const bool row_colours = state.range(0) == 1;
-  double bytes = 0;
-  int step = 0;
-  for (auto _ : state) {
-    const int row = 1 + (step * 7) % 25;
-    const int column = 40 + (step * 13) % 40;
-    ++step;
-    const Attribute attribute = row_colours ? screen.at(row, 1).attribute : Attribute{14};
-    screen.at(row, column) = {static_cast<std::uint8_t>('A' + step % 26), attribute};
-    bytes += static_cast<double>(renderer.frame(screen).size());
-  }
-  report_bytes(state, bytes);
-}
-BENCHMARK(BM_OneCellElsewhere)->Arg(0)->Arg(1);
+Scenario first_frame() { return {Renderer(true, {}), first_screen()}; }
 
-void BM_CharacterTyped(benchmark::State& state) {
-  TextScreen screen = printed_screen();
-  screen.cursor_visible = true;
-  screen.cursor_row = 5;
-  screen.cursor_column = 20;
-  Renderer renderer(true, {});
-  renderer.frame(screen);
-  double bytes = 0;
-  char typed = 'a';
-  for (auto _ : state) {
-    // In the colours of the prompt before it.
-    screen.at(screen.cursor_row, screen.cursor_column) = {
-        static_cast<std::uint8_t>(typed), screen.at(screen.cursor_row, 1).attribute};
-    ++screen.cursor_column;
-    bytes += static_cast<double>(renderer.frame(screen).size());
-    if (screen.cursor_column > screen_columns) {
-      // Back to the start of the line, outside the measurement.
-      state.PauseTiming();
-      screen.cursor_column = 20;
-      typed = typed == 'a' ? 'b' : 'a';
-      renderer.frame(screen);
-      state.ResumeTiming();
-    }
-  }
-  report_bytes(state, bytes);
+// GNU screen without back colour erase: every cell written with its colours.
+Scenario first_frame_without_background_colour_erase() {
+  return {Renderer(true, {}, false), first_screen()};
 }
-BENCHMARK(BM_CharacterTyped);
 
-void BM_ScrollWithANewLine(benchmark::State& state) {
-  TextScreen screen = printed_screen();
-  Renderer renderer(true, {});
-  renderer.frame(screen);
-  double bytes = 0;
-  int line = 0;
-  for (auto _ : state) {
-    scroll_window(screen);
-    put(screen, window_bottom, 1, "Redo from start " + std::to_string(++line), 14);
-    bytes += static_cast<double>(renderer.frame(screen).size());
-  }
-  report_bytes(state, bytes);
+Scenario repaint_after_resize_to_100x30() {
+  Renderer renderer = shown(first_screen());
+  renderer.resize({30, 100});
+  return {renderer, first_screen()};
 }
-BENCHMARK(BM_ScrollWithANewLine);
 
-void BM_FullRepaint(benchmark::State& state) {
-  const TextScreen screen = printed_screen();
-  Renderer renderer(true, {});
-  double bytes = 0;
-  for (auto _ : state) {
-    renderer.invalidate();
-    bytes += static_cast<double>(renderer.frame(screen).size());
-  }
-  report_bytes(state, bytes);
+Scenario repaint_after_resize_to_80x25() {
+  Renderer renderer = shown(first_screen(), {30, 100});
+  renderer.resize({25, 80});
+  return {renderer, first_screen()};
 }
-BENCHMARK(BM_FullRepaint);
+
+Scenario full_screen_first_frame() { return {Renderer(true, {}), printed_screen()}; }
+
+Scenario nothing_changed() { return {shown(printed_screen()), printed_screen()}; }
+
+// Row 10, column 40: in the colours the first frame wrote last (row 25's), or in its own
+// row's colours, which need an SGR.
+Scenario one_cell_elsewhere(bool own_colours) {
+  TextScreen next = printed_screen();
+  const Attribute attribute = next.at(own_colours ? 10 : 25, 1).attribute;
+  next.at(10, 40) = {'X', attribute};
+  return {shown(printed_screen()), next};
+}
+Scenario one_cell_elsewhere_in_the_current_colours() { return one_cell_elsewhere(false); }
+Scenario one_cell_elsewhere_with_its_own_colours() { return one_cell_elsewhere(true); }
+
+// The line editor's echo of a character at the end of the typed text.
+Scenario character_typed_at_the_end_of_a_line() {
+  TextScreen next = first_screen();
+  put(next, 5, 5, "1", next.at(5, 1).attribute);
+  next.cursor_column = 6;
+  return {shown(first_screen()), next};
+}
+
+Scenario one_scroll_with_a_new_row() {
+  TextScreen next = scrolled(printed_screen());
+  put(next, window_bottom, 1, "Redo from start", 14);
+  return {shown(printed_screen()), next};
+}
+
+// Rows of numbered lines: the scroll changes one digit on every row, which a rewrite of
+// cells would write one by one.
+Scenario one_scroll_of_numbered_lines() {
+  const auto line = [](int number) { return "line " + std::to_string(number % 10) + " of it all"; };
+  TextScreen before;
+  before.cursor_visible = false;
+  for (int row = 1; row <= window_bottom; ++row) put(before, row, 1, line(row), 7);
+  TextScreen next = scrolled(before);
+  put(next, window_bottom, 1, line(window_bottom + 1), 7);
+  return {shown(before), next};
+}
+
+void BM_Frame(benchmark::State& state, Scenario (*make)()) {
+  const Scenario scenario = make();
+  const std::size_t bytes = Renderer(scenario.renderer).frame(scenario.next).size();
+  for (auto _ : state) {
+    Renderer renderer = scenario.renderer;
+    const auto start = std::chrono::steady_clock::now();
+    std::string frame = renderer.frame(scenario.next);
+    const auto end = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(frame);
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK_CAPTURE(BM_Frame, first_frame, &first_frame)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, first_frame_without_background_colour_erase, &first_frame_without_background_colour_erase)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, repaint_after_resize_to_100x30, &repaint_after_resize_to_100x30)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, repaint_after_resize_to_80x25, &repaint_after_resize_to_80x25)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, full_screen_first_frame, &full_screen_first_frame)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, nothing_changed, &nothing_changed)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, one_cell_elsewhere_in_the_current_colours, &one_cell_elsewhere_in_the_current_colours)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, one_cell_elsewhere_with_its_own_colours, &one_cell_elsewhere_with_its_own_colours)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, character_typed_at_the_end_of_a_line, &character_typed_at_the_end_of_a_line)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, one_scroll_with_a_new_row, &one_scroll_with_a_new_row)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, one_scroll_of_numbered_lines, &one_scroll_of_numbered_lines)->UseManualTime();
 
 }  // namespace
 }  // namespace plaxen

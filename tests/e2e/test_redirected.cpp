@@ -137,6 +137,15 @@ TEST(RedirectedRun, StandardOutputThatTakesNoWriteStillEndsWithStatus0) {
   }
 }
 
+// `yes | plaxen | head -1` once head has gone: nothing written can be seen any more, so
+// the run ends at once through its orderly end, rather than read the endless input for
+// ever.
+TEST(RedirectedRun, PipelineWhoseReaderHasGoneEndsAtOnce) {
+  const RedirectedResult result = run_with_input("y\n", {Input::endless, Output::closed_pipe});
+  EXPECT_EQ(result.status, exited);
+  EXPECT_EQ(result.errors, "");
+}
+
 // No byte after the last one a run uses is taken from its input: `{ plaxen; plaxen; }`
 // solves two pairs from one input, and what follows them is left for the next reader.
 TEST(RedirectedRun, RunsOneAfterAnotherShareOneInput) {

@@ -73,7 +73,10 @@ class FuzzPlatform : public plaxen::Platform {
   void discard_typeahead() override {
     while (key_waiting()) read_key();
   }
-  void write_output(std::string_view bytes) override { output.append(bytes); }
+  bool write_output(std::string_view bytes) override {
+    output.append(bytes);
+    return true;
+  }
   void finish(const TextScreen&) override {}
 
  private:

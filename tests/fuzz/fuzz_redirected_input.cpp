@@ -49,9 +49,10 @@ class BytesPlatform : public plaxen::Platform {
   }
   bool key_waiting() override { return true; }
   void discard_typeahead() override {}
-  void write_output(std::string_view bytes) override {
+  bool write_output(std::string_view bytes) override {
     if (finished) fail("output after the end of the run", output);
     output.append(bytes);
+    return true;
   }
   void finish(const plaxen::TextScreen&) override {
     if (finished) fail("the run was finished twice", output);

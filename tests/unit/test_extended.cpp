@@ -18,7 +18,6 @@
 namespace plaxen {
 namespace {
 
-using testing::from_double;
 using testing::to_bits;
 
 Extended bits(std::uint16_t sign_exponent, std::uint64_t significand) {

@@ -1,6 +1,7 @@
 // The platform with redirected standard streams: the bytes of a pipe or a file as keys,
 // with no byte taken beyond the last one used; SIGINT while a pipe is awaited; where the
 // screen is shown when standard output is not the terminal; the display-only modes.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -235,9 +236,26 @@ TEST_F(RedirectedPlatformTest, WithoutATerminalNothingIsShownAndNothingWaits) {
   const auto before = std::chrono::steady_clock::now();
   platform.delay(5000);
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
-  platform.write_output("a ? 1\r\n");
+  EXPECT_TRUE(platform.write_output("a ? 1\r\n"));
   platform.finish(screen);
   EXPECT_EQ(drain(output_[0]), "a ? 1\r\n");
+}
+
+// A standard output whose reader has gone is told apart from one that only failed: a full
+// device may still be read later, a pipe without a reader never.
+TEST_F(RedirectedPlatformTest, WriteOutputTellsWhetherAnyoneCanStillRead) {
+  const testing::DefaultSignals defaults({SIGPIPE});  // ignored by the platform
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  {
+    TerminalPlatform platform({pipe_[0], full, true});
+    EXPECT_TRUE(platform.write_output("x")) << "ENOSPC is ignored";
+  }
+  ::close(full);
+  ::close(output_[0]);
+  output_[0] = -1;
+  TerminalPlatform platform({pipe_[0], output_[1], true});
+  EXPECT_FALSE(platform.write_output("x")) << "EPIPE: the reader has gone";
 }
 
 // The keyboard a terminal, standard output a pipe: the frames go to the keyboard's

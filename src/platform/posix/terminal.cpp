@@ -69,7 +69,7 @@ void sleep_until(const timespec& deadline) {
   }
 }
 
-// A frame, the bell or redirected output: a failed write is ignored.
+// A frame or the bell: a failed write is ignored.
 void send(int fd, std::string_view bytes) { static_cast<void>(write_fully(fd, bytes)); }
 
 // A descriptor of its own for writing to the terminal `fd` refers to, with `flags` added,
@@ -227,12 +227,14 @@ void TerminalPlatform::give_back_input() {
 }
 
 bool TerminalPlatform::take_display_events() {
-  const bool resized = terminal_signals::take_resize();
+  const int resizes = terminal_signals::take_resizes();
   const bool resumed = terminal_signals::take_resume();
-  if (!resized && !resumed) return false;
+  if (resizes == 0 && !resumed) return false;
   const TerminalSize size = size_of(display_fd_);
-  // A SIGWINCH that leaves the size as it was changes nothing on the terminal.
-  if (!resumed && size == renderer_.size()) return false;
+  // One SIGWINCH that leaves the size as it was changes nothing on the terminal. After
+  // several (a window dragged while a pause kept them waiting) the size may have been
+  // another in between, and the terminal may have dropped cells meanwhile.
+  if (!resumed && resizes == 1 && size == renderer_.size()) return false;
   // While stopped the terminal may have changed its size and lost its contents.
   renderer_.resize(size);
   return true;
@@ -335,7 +337,11 @@ void TerminalPlatform::discard_typeahead() {
   typed_ahead_ = 0;
 }
 
-void TerminalPlatform::write_output(std::string_view bytes) { send(streams_.output_fd, bytes); }
+// EPIPE: a pipe (or socket) whose reader has gone, SIGPIPE being ignored. Any other
+// failure (ENOSPC on a full device) leaves a reader who may see later output.
+bool TerminalPlatform::write_output(std::string_view bytes) {
+  return write_fully(streams_.output_fd, bytes) != EPIPE;
+}
 
 void TerminalPlatform::finish(const TextScreen& screen) {
   if (display_fd_ >= 0) {

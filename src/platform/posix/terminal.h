@@ -64,7 +64,7 @@ class TerminalPlatform final : public Platform {
   Key read_key() override;
   bool key_waiting() override;
   void discard_typeahead() override;
-  void write_output(std::string_view bytes) override;
+  bool write_output(std::string_view bytes) override;
   void finish(const TextScreen& screen) override;
 
  private:

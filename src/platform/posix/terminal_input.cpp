@@ -74,17 +74,17 @@ void RedirectedInput::read() {
 
 bool RedirectedInput::key_waiting() {
   if (used_ < length_ || ended_ || reads_ahead_) return true;
-  if (!readable_) {
-    pollfd input{fd_, POLLIN, 0};
-    readable_ = ::poll(&input, 1, 0) > 0;
-  }
   // An LF that belongs to the CR before it is no key: it is taken here, and what is
-  // waiting is what comes after it.
-  if (readable_ && line_feed_may_follow_) {
+  // waiting is what comes after it (a second round at most: the pairing is then done).
+  for (;;) {
+    if (!readable_) {
+      pollfd input{fd_, POLLIN, 0};
+      readable_ = ::poll(&input, 1, 0) > 0;
+    }
+    if (!readable_ || !line_feed_may_follow_) return readable_;
     read();
-    if (used_ == length_ && !ended_) return key_waiting();
+    if (used_ < length_ || ended_) return true;
   }
-  return readable_ || used_ < length_ || ended_;
 }
 
 void RedirectedInput::give_back() {

@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include <initializer_list>
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace plaxen {
@@ -50,10 +51,10 @@ bool erases_in_background_colour(std::string_view term, bool in_screen, bool in_
   if (term.starts_with("screen")) return in_tmux;
   // xterm and the terminals that call themselves xterm (VTE, konsole, kitty's
   // "xterm-kitty"), rxvt-unicode and the Linux console.
-  for (const std::string_view family : {"xterm", "rxvt", "vte", "konsole", "linux"}) {
-    if (term.starts_with(family)) return true;
-  }
-  return false;
+  constexpr std::array<std::string_view, 5> families = {"xterm", "rxvt", "vte", "konsole",
+                                                        "linux"};
+  return std::ranges::any_of(families,
+                             [&](std::string_view family) { return term.starts_with(family); });
 }
 
 TerminalSize terminal_size(const winsize& window) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -29,7 +30,9 @@ std::size_t restore_length = 0;
 
 std::array<int, 2> wakeup_pipe = {-1, -1};
 volatile std::sig_atomic_t interrupt_pending = 0;
-volatile std::sig_atomic_t resize_pending = 0;
+// SIGWINCHs since last taken: more than one may mean sizes in between that lost cells.
+std::atomic<int> resizes{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted by a handler");
 volatile std::sig_atomic_t resume_pending = 0;
 
 // A stack for the crash handlers, so that a stack overflow still restores the terminal.
@@ -87,7 +90,7 @@ void on_interrupt(int) {
 
 void on_resize(int) {
   const int saved_errno = errno;
-  resize_pending = 1;
+  resizes.fetch_add(1, std::memory_order_relaxed);
   wake();
   errno = saved_errno;
 }
@@ -132,10 +135,15 @@ void on_resume(int) {
 // process by itself. The faults of the program itself (and abort) run on the crash stack.
 constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array ending_signals{
-    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef __linux__
-    // Linux's own; elsewhere SIGIO is ignored by default.
-    SIGIO,   SIGPWR,  SIGSTKFLT,
+    SIGIO,  SIGPWR,  // elsewhere SIGIO is ignored by default
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
 #endif
 };
 
@@ -188,7 +196,9 @@ void install() {
   install_one(SIGPIPE, SIG_IGN, 0);
   for (int signal : crash_signals) install_one(signal, on_fatal, SA_ONSTACK);
   for (int signal : ending_signals) install_one(signal, on_fatal, 0);
+#ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install_one(signal, on_fatal, 0);
+#endif
 }
 
 void uninstall() {
@@ -231,7 +241,7 @@ bool take(volatile std::sig_atomic_t& pending) {
 }  // namespace
 
 bool take_interrupt() { return take(interrupt_pending); }
-bool take_resize() { return take(resize_pending); }
+int take_resizes() { return resizes.exchange(0, std::memory_order_relaxed); }
 bool take_resume() { return take(resume_pending); }
 
 }  // namespace plaxen::terminal_signals

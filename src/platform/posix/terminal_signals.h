@@ -39,7 +39,8 @@ void drain_wakeup();
 
 // Each returns whether its event came since it was last taken, and clears it.
 bool take_interrupt();  // SIGINT
-bool take_resize();     // SIGWINCH
 bool take_resume();     // SIGCONT
+// How many SIGWINCHs came since last taken, and clears the count.
+int take_resizes();
 
 }  // namespace plaxen::terminal_signals

@@ -64,12 +64,25 @@ int temporary_file() {
   return fd;
 }
 
-void write_all(int fd, std::string_view bytes) {
+// Returns false when the reader has gone.
+bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a reader that has gone
+    if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Writes `bytes` again and again until the reader goes, as `yes` does; SIGPIPE is blocked
+// in the calling thread, so that the write fails instead.
+void write_for_ever(int fd, std::string_view bytes) {
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+  while (write_all(fd, bytes)) {
   }
 }
 
@@ -212,15 +225,25 @@ std::vector<RedirectedResult> run_in_sequence(std::string_view input, Redirected
   } else {
     // The writer may block on a full pipe until the program reads, and until the rest is
     // read below when the runs leave bytes in it.
-    writer = std::thread([&pipe, input] {
-      write_all(pipe.write_end.get(), input);
+    const bool endless = options.input == RedirectedOptions::Input::endless;
+    writer = std::thread([&pipe, input, endless] {
+      if (endless) {
+        write_for_ever(pipe.write_end.get(), input);
+      } else {
+        write_all(pipe.write_end.get(), input);
+      }
       pipe.write_end.reset();
     });
   }
   std::vector<RedirectedResult> results;
   for (int run = 0; run < runs; ++run) results.push_back(run_once(source, options.output));
-  // The input's end: the writer's close for a pipe, the file's end for a file.
-  const std::string rest = read_rest(source);
+  std::string rest;
+  if (options.input == RedirectedOptions::Input::endless) {
+    pipe.read_end.reset();  // the writer stops when its reader goes
+  } else {
+    // The input's end: the writer's close for a pipe, the file's end for a file.
+    rest = read_rest(source);
+  }
   if (writer.joinable()) writer.join();
   if (left != nullptr) *left = rest;
   return results;

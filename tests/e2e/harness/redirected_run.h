@@ -11,7 +11,8 @@ namespace e2e {
 
 struct RedirectedOptions {
   // `closed`: the descriptor is not open at all, as `plaxen <&-` or `plaxen >&-` starts it.
-  enum class Input { pipe, file, closed };
+  // `endless`: a pipe whose writer repeats the input until its reader goes, as `yes` does.
+  enum class Input { pipe, file, closed, endless };
   enum class Output { pipe, file, closed_pipe, closed };
   Input input = Input::pipe;
   Output output = Output::pipe;

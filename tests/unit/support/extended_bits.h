@@ -1,5 +1,5 @@
-// Conversions of extended values that only the tests need: back to the x87 memory layout,
-// and exactly from a double.
+// The conversion of extended values that only the tests need: back to the x87 memory
+// layout.
 #pragma once
 
 #include "console/extended.h"
@@ -9,7 +9,5 @@ namespace plaxen::testing {
 // The x87 layout of zero or of a value in the 80-bit normal range (std::out_of_range
 // otherwise).
 ExtendedBits to_bits(const Extended& value);
-// The value of a finite double, exactly (std::domain_error otherwise).
-Extended from_double(double value);
 
 }  // namespace plaxen::testing

@@ -48,7 +48,10 @@ class MemoryPlatform : public Platform {
   Key read_key() override;
   bool key_waiting() override;
   void discard_typeahead() override;
-  void write_output(std::string_view bytes) override { output.append(bytes); }
+  bool write_output(std::string_view bytes) override {
+    output.append(bytes);
+    return true;
+  }
   void finish(const TextScreen& screen) override;
 
  private:

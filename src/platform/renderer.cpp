@@ -266,10 +266,9 @@ void Renderer::show_cursor(bool shown) {
 
 void Renderer::set_shape(Shape shape) {
   if (shape_ == shape) return;
-  // DECSCUSR: 0 the terminal's default, 1 blinking block, 3 blinking underline.
-  out_ += shape == Shape::terminal_default ? "\033[0 q"
-          : shape == Shape::underline      ? "\033[3 q"
-                                           : "\033[1 q";
+  out_ += shape == Shape::terminal_default ? cursors_.given_back
+          : shape == Shape::underline      ? cursors_.underline
+                                           : cursors_.half_block;
   shape_ = shape;
 }
 

@@ -194,6 +194,10 @@ LaunchOptions with_streams(const std::string& input, const std::string& output) 
   LaunchOptions options;
   options.standard_input = input;
   options.standard_output = output;
+  // With the keys from elsewhere the terminal's answer to a question about its cursor
+  // style would be left to the shell, so it is not asked, and the cursor is given back in
+  // the terminal's default style: here the user's.
+  if (!input.empty()) options.cursor_style = "";
   return options;
 }
 

@@ -75,7 +75,8 @@ class TerminalPlatformTest : public ::testing::Test {
   void TearDown() override { ::alarm(0); }
 
   TerminalStreams streams(bool handle_signals = false) const {
-    return {pty_.terminal, pty_.terminal, handle_signals};
+    // No one on the other side answers the cursor style query.
+    return {pty_.terminal, pty_.terminal, handle_signals, false};
   }
   void type(const std::string& keys) const {
     ASSERT_EQ(::write(pty_.controller, keys.data(), keys.size()),
@@ -186,6 +187,9 @@ TEST_F(TerminalPlatformTest, ResizeSignalsRepaintWhenTheSizeMayHaveChanged) {
   EXPECT_EQ(frame_after_signals(1), "");
 }
 
+// Not asked for its style, the terminal gets its default cursor style back.
+constexpr std::string_view default_style = "\033[0 q";
+
 TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
   Display display(pty_.controller);
   {
@@ -196,7 +200,7 @@ TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
     type("typed during the march");
     platform.finish(screen);
     EXPECT_TRUE(same_modes(current_modes(), found_));
-    EXPECT_EQ(display.take().find(restore_sequence), std::string::npos);
+    EXPECT_EQ(display.take().find(restore_sequence(default_style)), std::string::npos);
     EXPECT_FALSE(platform.key_waiting());  // the keys went nowhere
   }
   EXPECT_TRUE(same_modes(current_modes(), found_));
@@ -207,7 +211,7 @@ TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
   }
   // Left without `finish`: the modes as found, and the display back in its everyday state.
   EXPECT_TRUE(same_modes(current_modes(), found_));
-  EXPECT_EQ(display.take(), restore_sequence);
+  EXPECT_EQ(display.take(), restore_sequence(default_style));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -23,6 +24,9 @@ int terminal_input_fd = -1;
 int terminal_output_fd = -1;
 termios found_modes{};
 termios raw_modes{};
+// The bytes that put the display back (restore_sequence), prepared before they are needed.
+std::array<char, 128> restore_bytes{};
+std::size_t restore_length = 0;
 
 std::array<int, 2> wakeup_pipe = {-1, -1};
 volatile std::sig_atomic_t interrupt_pending = 0;
@@ -54,7 +58,9 @@ void wake() {
 
 void restore_terminal() {
   if (!attached) return;
-  if (terminal_output_fd >= 0) write_bounded(terminal_output_fd, restore_sequence);
+  if (terminal_output_fd >= 0) {
+    write_bounded(terminal_output_fd, {restore_bytes.data(), restore_length});
+  }
   // TCSANOW: a handler must not wait for a terminal that has stopped reading; the output
   // modes are the same in both states, so the bytes above come out as they would anyway.
   if (terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
@@ -203,12 +209,15 @@ void uninstall() {
   }
 }
 
-void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw) {
+void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw,
+                     std::string_view restore) {
   attached = 0;
   terminal_input_fd = input_fd;
   terminal_output_fd = output_fd;
   found_modes = found;
   raw_modes = raw;
+  restore_length = std::min(restore.size(), restore_bytes.size());
+  std::copy_n(restore.begin(), restore_length, restore_bytes.begin());
   attached = 1;
 }
 

@@ -8,7 +8,6 @@
 namespace plaxen {
 namespace {
 
-
 constexpr Attribute foreground_bits = 0x0F;
 constexpr Attribute background_bits = 0x70;
 constexpr Attribute blink_bit = 0x80;
@@ -267,10 +266,9 @@ void Renderer::show_cursor(bool shown) {
 
 void Renderer::set_shape(Shape shape) {
   if (shape_ == shape) return;
-  // DECSCUSR: 0 the terminal's default, 1 blinking block, 3 blinking underline.
-  out_ += shape == Shape::terminal_default ? "\033[0 q"
-          : shape == Shape::underline      ? "\033[3 q"
-                                           : "\033[1 q";
+  out_ += shape == Shape::terminal_default ? cursors_.given_back
+          : shape == Shape::underline      ? cursors_.underline
+                                           : cursors_.half_block;
   shape_ = shape;
 }
 

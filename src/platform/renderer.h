@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/screen.h"
+#include "platform/cursor_style.h"
 
 namespace plaxen {
 
@@ -32,12 +34,15 @@ class Renderer {
   // One frame: the bytes that make the terminal show `screen` at its top-left 80x25
   // cells, with the cursor at the screen cursor, visible and shaped as the screen says.
   std::string frame(const TextScreen& screen);
+  // How this terminal sets the cursor's shapes and gives its own style back; DECSCUSR
+  // with the terminal's default at the end unless set.
+  void set_cursor_sequences(CursorSequences sequences) { cursors_ = std::move(sequences); }
   // The terminal's size changed, or its contents were lost: the next frame repaints all.
   void resize(TerminalSize size);
   void invalidate();
   TerminalSize size() const { return size_; }
   // The last frame of a run: the screen as it stands, then the cursor shown in the
-  // terminal's default shape on a row of its own for the shell (see leave_for_shell),
+  // terminal's own style on a row of its own for the shell (see leave_for_shell),
   // attributes reset, autowrap on, scroll region reset. The terminal keeps the contents;
   // nothing is cleared.
   std::string finish(const TextScreen& screen);
@@ -95,6 +100,7 @@ class Renderer {
   std::optional<Attribute> pen_;  // the terminal's colours and blink, when known
   std::optional<bool> cursor_shown_;
   Shape shape_ = Shape::terminal_default;
+  CursorSequences cursors_ = cursor_sequences(false, std::nullopt);
   Region region_ = Region::unknown;
   bool autowrap_off_ = false;
   // The terminal's contents are unknown: the next frame clears it before it repaints.

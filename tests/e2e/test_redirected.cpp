@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WholeRun, testing::ValuesIn(whole_runs),
                            return std::string(param_info.param.name);
                          });
 
-// A standard output that nobody reads, or none at all: every write fails, and the run
-// still ends as usual, with status 0 rather than by SIGPIPE.
+// A standard output that nobody reads, or none at all: nothing written is seen, and the
+// run ends with status 0 rather than by SIGPIPE.
 TEST(RedirectedRun, StandardOutputThatTakesNoWriteStillEndsWithStatus0) {
   for (Output output : {Output::closed_pipe, Output::closed}) {
     const RedirectedResult result = run_with_input(standard_lines_lf, {Input::pipe, output});
@@ -194,6 +194,10 @@ LaunchOptions with_streams(const std::string& input, const std::string& output) 
   LaunchOptions options;
   options.standard_input = input;
   options.standard_output = output;
+  // With the keys from elsewhere the terminal's answer to a question about its cursor
+  // style would be left to the shell, so it is not asked, and the cursor is given back in
+  // the terminal's default style: here the user's.
+  if (!input.empty()) options.cursor_style = "";
   return options;
 }
 

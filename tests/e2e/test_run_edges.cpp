@@ -1,6 +1,7 @@
 // The edges of a run on a terminal: a standard stream closed at start, where the shell's
 // next line starts, the cursor style given back, keys typed before the keyboard mode is
 // set, and a terminal smaller than the screen.
+#include <algorithm>
 #include <regex>
 
 #include "plaxen_run.h"
@@ -87,6 +88,50 @@ TEST(TypedAhead, KeysKeepTheirMeaning) {
   for (const std::string& line : scenario.lines) options.typed_ahead += line + "\r";
   PlaxenRun run(options);
   expect_orderly_end(run, scenario.rows);
+}
+
+// Every session starts its terminal with a steady bar (LaunchOptions::cursor_style), and
+// terminal_given_back checks that style at each way out the other tests take: the
+// orderly end, the stops, the signals (a crash among them), a stop and continue. Here the
+// terminals that report no style.
+
+// A terminal that does not know the question answers only DA1: the run starts without
+// waiting for more, and ends with the terminal's default style (DECSCUSR 0).
+TEST(CursorStyle, UnreportedIsTheTerminalsDefault) {
+  LaunchOptions options;
+  options.answers_style_query = false;
+  PlaxenRun run(options);
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  run.send(ctrl_c);
+  ASSERT_TRUE(run.wait_until([](const Emulator& s) { return s.row_text(6) ==
+                                                     "Hit any key to return to system"; },
+                             "the closing line"));
+  ASSERT_TRUE(run.press_key_to_end());
+  EXPECT_EQ(run.screen().cursor_shape(), CursorShape::block);
+  EXPECT_TRUE(run.screen().cursor_blink());
+  EXPECT_TRUE(run.output().ends_with("\033[0 q\033[?25h")) << run.output().substr(
+      run.output().size() - std::min<std::size_t>(run.output().size(), 40));
+}
+
+// The Linux console has cursor sizes of its own and no DECSCUSR: an underline while a
+// line is typed, the lower half in insert mode, its default at the end; it is not asked.
+TEST(CursorStyle, LinuxConsoleGetsItsOwnCursorSizes) {
+  LaunchOptions options;
+  options.environment[0] = "TERM=linux";
+  PlaxenRun run(options);
+  const auto sent = [&run](std::string_view bytes) {
+    return run.output().find(bytes) != std::string::npos;
+  };
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  EXPECT_TRUE(sent("\033[?2c"));
+  run.send(insert_key);
+  ASSERT_TRUE(run.wait_until([&](const Emulator&) { return sent("\033[?4c"); },
+                             "the insert-mode cursor"));
+  run.send(ctrl_c);
+  ASSERT_TRUE(run.press_key_to_end());
+  EXPECT_TRUE(run.output().ends_with("\033[?0c\033[?25h"));
+  EXPECT_FALSE(sent("\033P")) << "a DECRQSS query";
+  EXPECT_FALSE(std::regex_search(run.output(), std::regex("\033\\[[0-9]* q"))) << "DECSCUSR";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -120,6 +124,72 @@ TEST(TenPowers, ScalingCoversTheTableAndNoMore) {
   EXPECT_NO_THROW(scale_by_ten_power(one, -383));  // octal 577
   EXPECT_THROW(scale_by_ten_power(one, 320), std::out_of_range);
   EXPECT_THROW(scale_by_ten_power(one, -384), std::out_of_range);
+}
+
+TEST(TenPowers, EstimateTableHoldsEachPowerRoundedTo64Bits) {
+  for (int n = -64; n <= 27; ++n) EXPECT_EQ(nearest_ten_power(n), rounded_ten_power(n)) << n;
+  for (const int n : {-65, 28}) EXPECT_THROW(nearest_ten_power(n), std::out_of_range) << n;
+}
+
+// The double step done the slow way: the scaling, then the rounding.
+std::optional<double> scaled_then_rounded(std::uint64_t significand, int exponent) {
+  return round_to_double(scale_by_ten_power(from_integer(significand), exponent));
+}
+
+void expect_as_scaled(std::uint64_t significand, int exponent) {
+  const std::optional<double> expected = scaled_then_rounded(significand, exponent);
+  const std::optional<double> shortcut = scale_to_double(significand, exponent);
+  ASSERT_EQ(shortcut.has_value(), expected.has_value()) << significand << "E" << exponent;
+  if (expected) {
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(*shortcut), std::bit_cast<std::uint64_t>(*expected))
+        << significand << "E" << exponent;
+  }
+}
+
+// The significand nearest to (the midpoint above d) / 10^exponent, d a positive double.
+std::uint64_t significand_at_midpoint(double d, int exponent) {
+  int binary_exponent = 0;
+  const double fraction = std::frexp(d, &binary_exponent);
+  // d = integer x 2^(e - 53)
+  const auto integer = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  Big numerator(2 * integer + 1), denominator(1);  // the midpoint: numerator x 2^(e-54)
+  const long twos = binary_exponent - 54;
+  if (twos > 0) mpz_mul_2exp(numerator.z, numerator.z, static_cast<unsigned long>(twos));
+  if (twos < 0) mpz_mul_2exp(denominator.z, denominator.z, static_cast<unsigned long>(-twos));
+  const Big ten = Big::power(10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
+  mpz_mul(exponent < 0 ? numerator.z : denominator.z, exponent < 0 ? numerator.z : denominator.z,
+          ten.z);
+  // floor((2 x numerator + denominator) / (2 x denominator)): rounded to the nearest integer
+  mpz_mul_2exp(numerator.z, numerator.z, 1);
+  mpz_add(numerator.z, numerator.z, denominator.z);
+  mpz_mul_2exp(denominator.z, denominator.z, 1);
+  Big quotient;
+  mpz_fdiv_q(quotient.z, numerator.z, denominator.z);
+  return testing::low_word(quotient.z);
+}
+
+// scale_to_double takes a shortcut of one multiplication wherever it can prove that the
+// result is that of the scaling. Random 18-digit significands over its range of exponents
+// and beyond; then significands a few units from a midpoint between two doubles, where the
+// shortcut must step aside for the scaling (and just outside, where it need not).
+TEST(TenPowers, ScaleToDoubleGivesTheBitsOfTheScaling) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<std::uint64_t> eighteen_digits(100'000'000'000'000'000,
+                                                               999'999'999'999'999'999);
+  std::uniform_int_distribution<int> exponents(-80, 40);
+  for (int i = 0; i < 100000; ++i) expect_as_scaled(eighteen_digits(random), exponents(random));
+  for (const std::uint64_t small : {1, 7, 25, 1'000'000}) {
+    for (int exponent = -80; exponent <= 40; ++exponent) expect_as_scaled(small, exponent);
+  }
+  std::uniform_int_distribution<int> estimate_range(-64, 27);
+  for (int i = 0; i < 20000; ++i) {
+    const int exponent = estimate_range(random);
+    const std::optional<double> d = scaled_then_rounded(eighteen_digits(random), exponent);
+    const std::uint64_t middle = significand_at_midpoint(*d, exponent);
+    for (std::uint64_t near = middle - 4; near <= middle + 4; ++near) {
+      expect_as_scaled(near, exponent);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The terminal platform on a pseudo-terminal: what a program reads when keys are typed,
 // the end of the input, typed-ahead keys, SIGINT as Ctrl-Break, and the modes given back.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ class TerminalPlatformTest : public ::testing::Test {
   void TearDown() override { ::alarm(0); }
 
   TerminalStreams streams(bool handle_signals = false) const {
-    return {pty_.terminal, pty_.terminal, handle_signals};
+    // No one on the other side answers the cursor style query.
+    return {pty_.terminal, pty_.terminal, handle_signals, false};
   }
   void type(const std::string& keys) const {
     ASSERT_EQ(::write(pty_.controller, keys.data(), keys.size()),
@@ -158,6 +160,36 @@ TEST_F(TerminalPlatformTest, SigintIsCtrlBreakOnlyWhileAKeyIsAwaited) {
   EXPECT_EQ(platform.read_key(), character(3));
 }
 
+// One SIGWINCH that keeps the size sends nothing. Two before a frame repaint, since the
+// size may have been another in between (a window dragged there and back during a
+// pause); so does a new size.
+TEST_F(TerminalPlatformTest, ResizeSignalsRepaintWhenTheSizeMayHaveChanged) {
+  const testing::DefaultSignals defaults({SIGWINCH});
+  Display display(pty_.controller);
+  TerminalPlatform platform(streams(true));
+  TextScreen screen;
+  screen.at(1, 1).code = 'A';
+  platform.show(screen);
+  ASSERT_NE(display.take(), "");
+  const auto frame_after_signals = [&](int signals) {
+    for (int i = 0; i < signals; ++i) ::raise(SIGWINCH);  // the handler runs before it returns
+    platform.show(screen);
+    return display.take();
+  };
+  EXPECT_EQ(frame_after_signals(1), "");
+  const std::string erase = "\033[2J";
+  EXPECT_NE(frame_after_signals(2).find(erase), std::string::npos);
+  winsize larger{};
+  larger.ws_row = 30;
+  larger.ws_col = 100;
+  ASSERT_EQ(::ioctl(pty_.terminal, TIOCSWINSZ, &larger), 0);
+  EXPECT_NE(frame_after_signals(1).find(erase), std::string::npos);
+  EXPECT_EQ(frame_after_signals(1), "");
+}
+
+// Not asked for its style, the terminal gets its default cursor style back.
+constexpr std::string_view default_style = "\033[0 q";
+
 TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
   Display display(pty_.controller);
   {
@@ -168,7 +200,7 @@ TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
     type("typed during the march");
     platform.finish(screen);
     EXPECT_TRUE(same_modes(current_modes(), found_));
-    EXPECT_EQ(display.take().find(restore_sequence), std::string::npos);
+    EXPECT_EQ(display.take().find(restore_sequence(default_style)), std::string::npos);
     EXPECT_FALSE(platform.key_waiting());  // the keys went nowhere
   }
   EXPECT_TRUE(same_modes(current_modes(), found_));
@@ -179,7 +211,7 @@ TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
   }
   // Left without `finish`: the modes as found, and the display back in its everyday state.
   EXPECT_TRUE(same_modes(current_modes(), found_));
-  EXPECT_EQ(display.take(), restore_sequence);
+  EXPECT_EQ(display.take(), restore_sequence(default_style));
 }
 
 }  // namespace

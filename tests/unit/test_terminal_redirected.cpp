@@ -263,7 +263,7 @@ TEST_F(RedirectedPlatformTest, WriteOutputTellsWhetherAnyoneCanStillRead) {
 TEST_F(RedirectedPlatformTest, ScreenIsShownOnTheTerminalOfTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(open_terminal());
   {
-    TerminalPlatform platform({pty_.terminal, output_[1], false});
+    TerminalPlatform platform({pty_.terminal, output_[1], false, false});
     EXPECT_TRUE(platform.input_is_terminal());
     EXPECT_FALSE(platform.output_is_terminal());
     TextScreen screen;

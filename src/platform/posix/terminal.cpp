@@ -5,6 +5,7 @@
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX
 #include <unistd.h>
 
@@ -49,6 +50,18 @@ bool environment_erases_in_background_colour() {
   const char* term = std::getenv("TERM");
   return erases_in_background_colour(term == nullptr ? "" : term, std::getenv("STY") != nullptr,
                                      std::getenv("TMUX") != nullptr);
+}
+
+// The terminal's answers to the cursor style query are awaited this long at most; a
+// terminal that answers DA1 ends the wait at once.
+constexpr int answer_limit_ms = 500;
+
+// Whether two descriptors are the same terminal device.
+bool same_terminal(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
+         first.st_rdev == second.st_rdev;
 }
 
 void sleep_until(const timespec& deadline) {
@@ -98,6 +111,13 @@ timespec after_milliseconds(int milliseconds) {
   return now;
 }
 
+int milliseconds_until(const timespec& deadline) {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>((deadline.tv_sec - now.tv_sec) * 1000 +
+                          (deadline.tv_nsec - now.tv_nsec) / 1'000'000);
+}
+
 }  // namespace
 
 void hold_closed_standard_descriptors() {
@@ -130,26 +150,64 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
       renderer_(locale_is_utf8(), size_of(display_fd_), environment_erases_in_background_colour()) {
   if (!input_terminal_) redirected_input_.emplace(streams_.input_fd);
   if (streams_.handle_signals) terminal_signals::install();
-  const termios run_modes =
-      input_terminal_ ? raw_mode(found_modes_) : display_only_mode(found_modes_);
+  run_modes_ = input_terminal_ ? raw_mode(found_modes_) : display_only_mode(found_modes_);
   if (modes_fd_ >= 0) {
     // TCSADRAIN keeps the keys typed before the start; they are the first keys read, as
     // they were typed (see typed_byte).
-    modes_changed_ = ::tcsetattr(modes_fd_, TCSADRAIN, &run_modes) == 0;
+    modes_changed_ = ::tcsetattr(modes_fd_, TCSADRAIN, &run_modes_) == 0;
     if (modes_changed_ && input_terminal_) typed_ahead_ = queued_input(modes_fd_);
   }
+  // The handlers write without waiting long, on a descriptor of their own if there is one.
+  if (streams_.handle_signals) restore_fd_ = open_terminal_of(display_fd_, O_NONBLOCK);
+  const char* term = std::getenv("TERM");
+  linux_console_ = is_linux_console(term == nullptr ? "" : term);
+  adopt_cursor_style();
+  if (answers_reach_the_keyboard()) {
+    ask_cursor_style();
+    adopt_cursor_style();
+  }
+}
+
+// Only where the keyboard is the display's own terminal, in raw mode, do the answers come
+// back to this program (elsewhere they would be left to the shell). The Linux console is
+// not asked: it knows neither question's first half and would show it.
+bool TerminalPlatform::answers_reach_the_keyboard() const {
+  return streams_.ask_cursor_style && input_terminal_ && modes_changed_ && display_fd_ >= 0 &&
+         !linux_console_ && same_terminal(streams_.input_fd, display_fd_);
+}
+
+// Sends the query and reads until the DA1 answer is in (or the time limit has passed);
+// the bytes that come with the answers are keys, kept for the line editor.
+void TerminalPlatform::ask_cursor_style() {
+  send(display_fd_, cursor_style_query);
+  const timespec deadline = after_milliseconds(answer_limit_ms);
+  awaiting_answers_ = true;
+  while (!answers_.complete() && !input_ended_) {
+    const int left = milliseconds_until(deadline);
+    if (left <= 0) break;
+    pollfd input{streams_.input_fd, POLLIN, 0};
+    const int ready = ::poll(&input, 1, left);
+    if (ready == 0) break;
+    if (ready > 0) read_input();  // otherwise a signal: wait on
+  }
+  awaiting_answers_ = false;
+  decoder_.feed(answers_.release());
+}
+
+void TerminalPlatform::adopt_cursor_style() {
+  const CursorSequences sequences = cursor_sequences(linux_console_, answers_.reported_style());
+  restore_ = restore_sequence(sequences.given_back);
+  renderer_.set_cursor_sequences(sequences);
   if (streams_.handle_signals) {
-    // The handlers write without waiting long, on a descriptor of their own if there is one.
-    restore_fd_ = open_terminal_of(display_fd_, O_NONBLOCK);
     terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1,
                                       restore_fd_ >= 0 ? restore_fd_ : display_fd_, found_modes_,
-                                      run_modes);
+                                      run_modes_, restore_);
   }
 }
 
 TerminalPlatform::~TerminalPlatform() {
   // Not finished: an early way out. The display may be in any state a frame left it in.
-  if (shown_) send(display_fd_, restore_sequence);
+  if (shown_) send(display_fd_, restore_);
   give_back_terminal();
   give_back_input();
   if (streams_.handle_signals) terminal_signals::uninstall();
@@ -169,12 +227,14 @@ void TerminalPlatform::give_back_input() {
 }
 
 bool TerminalPlatform::take_display_events() {
-  const bool resized = terminal_signals::take_resize();
+  const int resizes = terminal_signals::take_resizes();
   const bool resumed = terminal_signals::take_resume();
-  if (!resized && !resumed) return false;
+  if (resizes == 0 && !resumed) return false;
   const TerminalSize size = size_of(display_fd_);
-  // A SIGWINCH that leaves the size as it was changes nothing on the terminal.
-  if (!resumed && size == renderer_.size()) return false;
+  // One SIGWINCH that leaves the size as it was changes nothing on the terminal. After
+  // several (a window dragged while a pause kept them waiting) the size may have been
+  // another in between, and the terminal may have dropped cells meanwhile.
+  if (!resumed && resizes == 1 && size == renderer_.size()) return false;
   // While stopped the terminal may have changed its size and lost its contents.
   renderer_.resize(size);
   return true;
@@ -219,7 +279,8 @@ void TerminalPlatform::read_input() {
       bytes[i] = static_cast<char>(typed_byte(static_cast<std::uint8_t>(bytes[i]), found_modes_));
     }
     typed_ahead_ -= typed_ahead;
-    decoder_.feed({bytes.data(), length});
+    const std::string_view keys(bytes.data(), length);
+    decoder_.feed(awaiting_answers_ ? answers_.take(keys) : keys);
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The end of the input, or a terminal that has gone (EIO after a hangup).
     input_ended_ = true;

@@ -11,10 +11,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/platform.h"
 #include "console/screen.h"
+#include "platform/cursor_style.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/posix/terminal_input.h"
@@ -35,6 +37,9 @@ struct TerminalStreams {
   // Whether this platform handles the process's signals for its terminal (see
   // terminal_signals.h); the program does, a test on a spare terminal need not.
   bool handle_signals = true;
+  // Whether the terminal is asked for its cursor style at start (see cursor_style.h);
+  // the program asks, a test's terminal with no one to answer need not be asked.
+  bool ask_cursor_style = true;
 };
 
 class TerminalPlatform final : public Platform {
@@ -74,6 +79,10 @@ class TerminalPlatform final : public Platform {
   bool take_display_events();
   void give_back_terminal();
   void give_back_input();
+  bool answers_reach_the_keyboard() const;
+  void ask_cursor_style();
+  // The cursor sequences for the style known now, in the renderer and the handlers.
+  void adopt_cursor_style();
 
   TerminalStreams streams_;
   bool input_terminal_;
@@ -86,11 +95,19 @@ class TerminalPlatform final : public Platform {
   // The terminal whose modes are changed for the run: the keyboard, or the display.
   int modes_fd_ = -1;
   termios found_modes_{};
+  termios run_modes_{};
   bool modes_changed_ = false;
   bool input_ended_ = false;
   // Bytes still to read that were queued before the keyboard's mode changed, translated
   // by the settings found at start.
   std::size_t typed_ahead_ = 0;
+  bool linux_console_ = false;
+  // The terminal's answers to the cursor style query, picked out of the keys while they
+  // are awaited at start.
+  QueryAnswers answers_;
+  bool awaiting_answers_ = false;
+  // What puts the display back on an early way out (restore_sequence).
+  std::string restore_;
   KeyDecoder decoder_;
   std::optional<RedirectedInput> redirected_input_;
   Renderer renderer_;

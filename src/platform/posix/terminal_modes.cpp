@@ -62,4 +62,19 @@ TerminalSize terminal_size(const winsize& window) {
   return {window.ws_row, window.ws_col};
 }
 
+std::string restore_sequence(std::string_view cursor_style) {
+  std::string bytes =
+      "\x18"          // CAN: abandons an escape sequence cut off in the middle
+      "\033" "7"      // DECSC: saves the cursor position, which the next step loses
+      "\033[r"        // DECSTBM: the scroll region is the whole screen again
+      "\033" "8"      // DECRC: the cursor back where it was
+      "\033[0m"       // SGR 0: attributes reset
+      "\033[?7h";     // DECAWM: autowrap on
+  bytes += cursor_style;
+  bytes +=
+      "\033[?25h"     // DECTCEM: cursor visible
+      "\r\n";         // the shell's prompt starts on a line of its own
+  return bytes;
+}
+
 }  // namespace plaxen

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/renderer.h"
@@ -46,16 +47,8 @@ TerminalSize terminal_size(const winsize& window);
 bool erases_in_background_colour(std::string_view term, bool in_screen, bool in_tmux);
 
 // Puts a terminal back into its everyday state from whatever a frame left it in, keeping
-// what it shows. Written by the signal handlers, where no renderer can be asked.
-inline constexpr std::string_view restore_sequence =
-    "\x18"          // CAN: abandons an escape sequence cut off in the middle
-    "\033" "7"      // DECSC: saves the cursor position, which the next step loses
-    "\033[r"        // DECSTBM: the scroll region is the whole screen again
-    "\033" "8"      // DECRC: the cursor back where it was
-    "\033[0m"       // SGR 0: attributes reset
-    "\033[?7h"      // DECAWM: autowrap on
-    "\033[0 q"      // DECSCUSR 0: the terminal's default cursor shape
-    "\033[?25h"     // DECTCEM: cursor visible
-    "\r\n";         // the shell's prompt starts on a line of its own
+// what it shows, with `cursor_style` (see cursor_style.h) giving the user's cursor style
+// back. Prepared for the signal handlers, where no renderer can be asked.
+std::string restore_sequence(std::string_view cursor_style);
 
 }  // namespace plaxen

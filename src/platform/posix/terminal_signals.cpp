@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -22,10 +24,15 @@ int terminal_input_fd = -1;
 int terminal_output_fd = -1;
 termios found_modes{};
 termios raw_modes{};
+// The bytes that put the display back (restore_sequence), prepared before they are needed.
+std::array<char, 128> restore_bytes{};
+std::size_t restore_length = 0;
 
 std::array<int, 2> wakeup_pipe = {-1, -1};
 volatile std::sig_atomic_t interrupt_pending = 0;
-volatile std::sig_atomic_t resize_pending = 0;
+// SIGWINCHs since last taken: more than one may mean sizes in between that lost cells.
+std::atomic<int> resizes{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted by a handler");
 volatile std::sig_atomic_t resume_pending = 0;
 
 // A stack for the crash handlers, so that a stack overflow still restores the terminal.
@@ -51,7 +58,9 @@ void wake() {
 
 void restore_terminal() {
   if (!attached) return;
-  if (terminal_output_fd >= 0) write_bounded(terminal_output_fd, restore_sequence);
+  if (terminal_output_fd >= 0) {
+    write_bounded(terminal_output_fd, {restore_bytes.data(), restore_length});
+  }
   // TCSANOW: a handler must not wait for a terminal that has stopped reading; the output
   // modes are the same in both states, so the bytes above come out as they would anyway.
   if (terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
@@ -81,7 +90,7 @@ void on_interrupt(int) {
 
 void on_resize(int) {
   const int saved_errno = errno;
-  resize_pending = 1;
+  resizes.fetch_add(1, std::memory_order_relaxed);
   wake();
   errno = saved_errno;
 }
@@ -126,10 +135,15 @@ void on_resume(int) {
 // process by itself. The faults of the program itself (and abort) run on the crash stack.
 constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array ending_signals{
-    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef __linux__
-    // Linux's own; elsewhere SIGIO is ignored by default.
-    SIGIO,   SIGPWR,  SIGSTKFLT,
+    SIGIO,  SIGPWR,  // elsewhere SIGIO is ignored by default
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
 #endif
 };
 
@@ -182,7 +196,9 @@ void install() {
   install_one(SIGPIPE, SIG_IGN, 0);
   for (int signal : crash_signals) install_one(signal, on_fatal, SA_ONSTACK);
   for (int signal : ending_signals) install_one(signal, on_fatal, 0);
+#ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install_one(signal, on_fatal, 0);
+#endif
 }
 
 void uninstall() {
@@ -193,12 +209,15 @@ void uninstall() {
   }
 }
 
-void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw) {
+void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw,
+                     std::string_view restore) {
   attached = 0;
   terminal_input_fd = input_fd;
   terminal_output_fd = output_fd;
   found_modes = found;
   raw_modes = raw;
+  restore_length = std::min(restore.size(), restore_bytes.size());
+  std::copy_n(restore.begin(), restore_length, restore_bytes.begin());
   attached = 1;
 }
 
@@ -222,7 +241,7 @@ bool take(volatile std::sig_atomic_t& pending) {
 }  // namespace
 
 bool take_interrupt() { return take(interrupt_pending); }
-bool take_resize() { return take(resize_pending); }
+int take_resizes() { return resizes.exchange(0, std::memory_order_relaxed); }
 bool take_resume() { return take(resume_pending); }
 
 }  // namespace plaxen::terminal_signals

@@ -8,6 +8,8 @@
 
 #include <termios.h>
 
+#include <string_view>
+
 namespace plaxen::terminal_signals {
 
 // Installs the handlers, each only where the signal's action is still the default:
@@ -21,10 +23,12 @@ void install();
 void uninstall();
 
 // The terminal the handlers restore: `input_fd` gets `found` back (and `raw` again on
-// SIGCONT), `output_fd` the restore sequence; -1 leaves that part out. `output_fd` is best
+// SIGCONT), `output_fd` the bytes of `restore` (a restore_sequence, copied); -1 leaves
+// that part out. Called again, it replaces what the handlers knew. `output_fd` is best
 // a non-blocking descriptor of the display's own (see open_terminal_of); on any other the
 // handlers set O_NONBLOCK only for their write.
-void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw);
+void attach_terminal(int input_fd, int output_fd, const termios& found, const termios& raw,
+                     std::string_view restore);
 // The terminal has been given back for good: the handlers leave it alone.
 void detach_terminal();
 
@@ -35,7 +39,8 @@ void drain_wakeup();
 
 // Each returns whether its event came since it was last taken, and clears it.
 bool take_interrupt();  // SIGINT
-bool take_resize();     // SIGWINCH
 bool take_resume();     // SIGCONT
+// How many SIGWINCHs came since last taken, and clears the count.
+int take_resizes();
 
 }  // namespace plaxen::terminal_signals

@@ -179,10 +179,12 @@ testing::AssertionResult terminal_given_back(const PtySession& session) {
   const Emulator& screen = session.screen();
   std::string faults = termios_difference(session.initial_settings(), session.terminal_settings());
   if (!screen.cursor_visible()) faults += "the cursor is hidden\n";
-  if (screen.cursor_shape() != CursorShape::block || !screen.cursor_blink()) {
+  if (screen.cursor_shape() != session.initial_cursor_shape() ||
+      screen.cursor_blink() != session.initial_cursor_blink()) {
     faults += "the cursor is a " + std::string(shape_name(screen.cursor_shape())) +
-              (screen.cursor_blink() ? "" : ", steady") +
-              ", not the terminal's default blinking block\n";
+              (screen.cursor_blink() ? "" : ", steady") + ", not the user's " +
+              std::string(shape_name(session.initial_cursor_shape())) +
+              (session.initial_cursor_blink() ? "" : ", steady") + "\n";
   }
   if (!screen.pen().is_default()) faults += "the attributes are not reset\n";
   if (screen.alternate_screen_entered()) faults += "the alternate screen was entered\n";

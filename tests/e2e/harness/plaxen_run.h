@@ -58,8 +58,8 @@ testing::AssertionResult shows_rows(const Emulator& screen, const std::vector<Ro
 // Row 15 as the march leaves it: hidden hearts in columns 1-29, the blinking red words
 // in columns 30-63, the rest blank.
 testing::AssertionResult shows_farewell(const Emulator& screen);
-// The terminal as the user had it: the settings before the run, the cursor shown with its
-// default shape, the attributes reset, the main screen only.
+// The terminal as the user had it: the settings before the run, the cursor shown in the
+// style it had before the run, the attributes reset, the main screen only.
 testing::AssertionResult terminal_given_back(const PtySession& session);
 
 // The orderly end after the last answer: the march ends, the program exits with status 0,

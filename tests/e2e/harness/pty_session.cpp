@@ -154,7 +154,15 @@ std::string termios_difference(const termios& expected, const termios& actual) {
 PtySession::PtySession(std::string program, LaunchOptions options)
     : emulator_(options.rows, options.columns) {
   launch(program, options);
-  emulator_.set_reply_sink([this](std::string_view reply) { send(reply); });
+  emulator_.feed(options.cursor_style);
+  initial_cursor_shape_ = emulator_.cursor_shape();
+  initial_cursor_blink_ = emulator_.cursor_blink();
+  const bool answers_style_query = options.answers_style_query;
+  emulator_.set_reply_sink([this, answers_style_query](std::string_view reply) {
+    // A DECRQSS answer is a DCS string; a terminal that does not know the question says
+    // nothing.
+    if (answers_style_query || !reply.starts_with("\033P")) send(reply);
+  });
 }
 
 void PtySession::launch(const std::string& program, const LaunchOptions& options) {
@@ -235,6 +243,7 @@ void PtySession::read_output() {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return;  // EAGAIN: nothing more for now
     bytes_received_ += static_cast<std::size_t>(n);
+    output_.append(buffer, static_cast<std::size_t>(n));
     emulator_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
 }

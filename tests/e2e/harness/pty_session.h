@@ -37,6 +37,12 @@ struct LaunchOptions {
   std::string standard_output = {};
   // Standard input not open at all, as `plaxen <&-` starts it.
   bool close_input = false;
+  // The cursor style the user has set on the terminal before the run (DECSCUSR), which the
+  // program must give back: a steady bar, a style the program never sets itself.
+  std::string cursor_style = "\033[6 q";
+  // Whether the terminal answers the DECRQSS question for its cursor style; DA1 it
+  // answers in any case.
+  bool answers_style_query = true;
   // Keys typed before the program starts: the terminal takes them in with its initial
   // settings (cooked: echoed, CR turned into LF) and queues them for the program.
   std::string typed_ahead = {};
@@ -93,6 +99,11 @@ class PtySession {
   Emulator& screen() { return emulator_; }
   const JobStatus& status() const { return status_; }
   std::size_t bytes_received() const { return bytes_received_; }
+  // Every byte the program wrote to the terminal.
+  const std::string& output() const { return output_; }
+  // The cursor as the user had it before the run.
+  CursorShape initial_cursor_shape() const { return initial_cursor_shape_; }
+  bool initial_cursor_blink() const { return initial_cursor_blink_; }
   // The terminal's settings now, and as they were before the program started.
   termios terminal_settings() const;
   const termios& initial_settings() const { return initial_settings_; }
@@ -118,6 +129,9 @@ class PtySession {
   JobStatus status_;
   std::string status_bytes_;
   std::size_t bytes_received_ = 0;
+  std::string output_;
+  CursorShape initial_cursor_shape_ = CursorShape::block;
+  bool initial_cursor_blink_ = true;
   termios initial_settings_{};
 };
 

@@ -50,6 +50,15 @@ Wide round_right(Wide magnitude, int shift, bool inexact) {
   return up ? kept + 1 : kept;
 }
 
+// The same for a 64-bit magnitude, 1 <= shift <= 64, exact: the result may carry into bit
+// 64 - shift (into nothing when shift is 64).
+std::uint64_t round_right(std::uint64_t magnitude, int shift) {
+  const std::uint64_t kept = shift == 64 ? 0 : magnitude >> shift;
+  const std::uint64_t rest = magnitude - (shift == 64 ? 0 : kept << shift);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  return kept + ((rest > half) | ((rest == half) & kept));  // no branch on random bits
+}
+
 // (magnitude + a fraction below one unit when inexact) x 2^exponent, rounded to 64 bits.
 // When inexact, magnitude has more than 64 bits, so the fraction lies below the rounding
 // position.
@@ -70,8 +79,11 @@ Extended round_to_extended(bool negative, Wide magnitude, std::int64_t exponent,
   return Extended{negative, to_exponent(exponent + shift), kept.low};
 }
 
+// A 64-bit magnitude needs no rounding: only the shift that sets bit 63.
 Extended normalise(bool negative, std::uint64_t magnitude, std::int64_t exponent) {
-  return round_to_extended(negative, magnitude, exponent, false);
+  if (magnitude == 0) return zero(negative);
+  const int shift = std::countl_zero(magnitude);
+  return Extended{negative, to_exponent(exponent - shift), magnitude << shift};
 }
 
 bool smaller_magnitude(const Extended& a, const Extended& b) {
@@ -127,12 +139,11 @@ std::optional<std::uint64_t> round_to_format(const Extended& value, const Binary
   std::int64_t unit = std::max<std::int64_t>(top, format.min_exponent) - (format.precision - 1);
   const std::int64_t shift = unit - value.exponent;  // at least 64 - precision
   if (shift > significand_bits) return sign;         // below half the smallest subnormal
-  Wide kept = round_right(value.significand, static_cast<int>(shift), false);
-  if (kept >> format.precision != 0) {  // rounded up to 2^precision
-    kept = kept >> 1;
+  std::uint64_t digits = round_right(value.significand, static_cast<int>(shift));
+  if (digits >> format.precision != 0) {  // rounded up to 2^precision
+    digits >>= 1;
     ++unit;
   }
-  const std::uint64_t digits = kept.low;
   const std::uint64_t hidden = std::uint64_t{1} << (format.precision - 1);
   if (digits < hidden) return sign | digits;  // subnormal or zero
   const std::int64_t exponent = unit + format.precision - 1;
@@ -182,13 +193,6 @@ Extended subtract(const Extended& a, const Extended& b) {
   Extended negated = b;
   negated.negative = !b.negative;
   return add(a, negated);
-}
-
-Extended multiply(const Extended& a, const Extended& b) {
-  const bool negative = a.negative != b.negative;
-  if (a.is_zero() || b.is_zero()) return zero(negative);
-  const Wide product = detail::multiply_wide(a.significand, b.significand);
-  return round_to_extended(negative, product, std::int64_t{a.exponent} + b.exponent, false);
 }
 
 Extended product_difference(Single a, Single b, Single c, Single d) {

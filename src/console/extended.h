@@ -12,6 +12,8 @@
 #include <limits>
 #include <optional>
 
+#include "console/wide.h"
+
 namespace plaxen {
 
 // IEEE 754 binary32, the type of every number the program stores, prints or reads.
@@ -45,7 +47,26 @@ Extended from_integer(std::uint64_t value);
 Extended multiply_exact(Single a, Single b);
 // a - b and a x b rounded once to 64 bits. Signed zeros follow IEEE 754 for round to nearest.
 Extended subtract(const Extended& a, const Extended& b);
-Extended multiply(const Extended& a, const Extended& b);
+// multiply is inline for the scaling loop of number entry. Both significands have bit 63
+// set, so the exact product lies in [2^126, 2^128): after at most one shift left, its high
+// half holds the 64 kept bits and its low half the rest, which rounds to nearest, ties to
+// even, against one half (2^63). The shift and the rounding are formed without branches,
+// so that random operands cost no mispredictions.
+inline Extended multiply(const Extended& a, const Extended& b) {
+  const bool negative = a.negative != b.negative;
+  if (a.is_zero() || b.is_zero()) return Extended{negative, 0, 0};
+  const detail::Uint128 product = detail::multiply_wide(a.significand, b.significand);
+  const std::uint64_t shift = 1 - (product.high >> 63);  // 0 or 1
+  const std::uint64_t high = product.high << shift | (product.low >> 63 & shift);
+  const std::uint64_t low = product.low << shift;
+  constexpr std::uint64_t half = std::uint64_t{1} << 63;
+  const std::uint64_t kept = high + ((low > half) | ((low == half) & high));
+  const std::int64_t exponent =
+      std::int64_t{a.exponent} + b.exponent + 64 - static_cast<std::int64_t>(shift);
+  if (kept == 0) return Extended{negative, static_cast<std::int32_t>(exponent + 1), half};
+  return Extended{negative, static_cast<std::int32_t>(exponent), kept};
+}
+
 // a x b - c x d: both products exact, the difference rounded once to 64 bits.
 Extended product_difference(Single a, Single b, Single c, Single d);
 // a / b rounded once to 64 bits; b must not be zero.

@@ -35,11 +35,11 @@ bool is_digit(int code) {
 // 255, the end of the text is `end_of_text`.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
   int peek() const {
-    if (position_ == text_.size()) return end_of_text;
-    const int code = static_cast<unsigned char>(text_[position_]);
+    if (at_ == end_) return end_of_text;
+    const int code = static_cast<unsigned char>(*at_);
     return code >= 'a' && code <= 'z' ? code - ('a' - 'A') : code;
   }
   // The next code after any blanks, which are passed over.
@@ -47,15 +47,20 @@ class Reader {
     skip_blanks();
     return peek();
   }
-  void advance() { ++position_; }
+  void advance() { ++at_; }
   void skip_blanks() {
-    while (position_ < text_.size() && text_[position_] == ' ') ++position_;
+    while (at_ != end_ && *at_ == ' ') ++at_;
   }
-  std::string_view remaining() const { return text_.substr(position_); }
+  std::string_view remaining() const {
+    return {at_, static_cast<std::size_t>(end_ - at_)};
+  }
+  // The raw position, for the significand's loop, which reads the characters directly.
+  const char*& position() { return at_; }
+  const char* end() const { return end_; }
 
  private:
-  std::string_view text_;
-  std::size_t position_ = 0;
+  const char* at_;
+  const char* end_;
 };
 
 // What the decimal grammar took from the text.
@@ -70,36 +75,60 @@ struct DecimalNumber {
   int exponent = 0;                 // the typed exponent, saturated at +-32767
 };
 
-// Digits with at most one point. A second point ends the significand; before any digit
-// it is taken into the number, after a digit it is left in the text. The loop works on
-// locals, which the compiler keeps in registers.
+// The digit's value, or 10 or more for any other code.
+unsigned digit_value(char code) {
+  return static_cast<unsigned>(static_cast<unsigned char>(code)) - '0';
+}
+
+// Digits with at most one point, blanks passed over. A second point ends the significand;
+// before any digit it is taken into the number, after a digit it is left in the text. The
+// loops read the characters directly, with the state in locals: first the zeros before the
+// first significant digit (they move k only after the point), then the significant digits
+// before the point, which k counts, and those after it.
 void read_significand(Reader& in, DecimalNumber& number) {
+  const char*& at = in.position();
+  const char* const end = in.end();
   bool has_digit = false;
   bool has_point = false;
-  std::uint64_t leading_digits = 0;
-  int leading_count = 0;
   std::int64_t point_position = 0;
-  for (int code = in.peek_after_blanks();; code = in.peek_after_blanks()) {
-    if (is_digit(code)) {
+  for (; at != end; ++at) {
+    if (*at == '0') {
       has_digit = true;
-      const int digit = code - '0';
-      if (leading_count == 0 && digit == 0) {
-        if (has_point) --point_position;  // a leading zero after the point
-      } else {
-        if (!has_point) ++point_position;
-        if (leading_count < significand_digits) {  // later digits are dropped, not rounded
-          leading_digits = leading_digits * 10 + static_cast<std::uint64_t>(digit);
-          ++leading_count;
-        }
-      }
-    } else if (code == '.' && !has_point) {
+      if (has_point) --point_position;
+    } else if (*at == '.' && !has_point) {
       has_point = true;
-    } else {
-      if (code == '.' && !has_digit) in.advance();
+    } else if (*at != ' ') {
       break;
     }
-    in.advance();
   }
+  std::uint64_t leading_digits = 0;
+  int leading_count = 0;
+  std::int64_t significant = 0;
+  const auto take_digits = [&] {
+    for (; at != end; ++at) {
+      const unsigned digit = digit_value(*at);
+      if (digit < 10) {
+        ++significant;
+        if (leading_count < significand_digits) {  // later digits are dropped, not rounded
+          leading_digits = leading_digits * 10 + digit;
+          ++leading_count;
+        }
+      } else if (*at != ' ') {
+        break;
+      }
+    }
+  };
+  if (!has_point) {
+    take_digits();
+    point_position = significant;
+    if (at != end && *at == '.') {
+      has_point = true;
+      ++at;
+    }
+  }
+  if (has_point) take_digits();
+  has_digit = has_digit || significant != 0;
+  if (at != end && *at == '.' && !has_digit) ++at;
   number.has_digit = has_digit;
   number.has_point = has_point;
   number.leading_digits = leading_digits;
@@ -107,21 +136,25 @@ void read_significand(Reader& in, DecimalNumber& number) {
   number.point_position = point_position;
 }
 
+// E or D (either case), an optional sign, digits; blanks passed over.
 void read_exponent(Reader& in, DecimalNumber& number) {
-  int code = in.peek_after_blanks();
-  if (code != 'E' && code != 'D') return;
-  in.advance();
+  in.skip_blanks();
+  const char*& at = in.position();
+  const char* const end = in.end();
+  if (at == end || ((*at | 0x20) != 'e' && (*at | 0x20) != 'd')) return;
+  ++at;
   number.has_exponent_letter = true;
-  bool negative = false;
-  code = in.peek_after_blanks();
-  if (code == '+' || code == '-') {
-    negative = code == '-';
-    in.advance();
-  }
+  in.skip_blanks();
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '+' || *at == '-')) ++at;
   int value = 0;
-  for (code = in.peek_after_blanks(); is_digit(code); code = in.peek_after_blanks()) {
-    value = std::min(value * 10 + (code - '0'), exponent_limit);
-    in.advance();
+  for (; at != end; ++at) {
+    const unsigned digit = digit_value(*at);
+    if (digit < 10) {
+      value = std::min(value * 10 + static_cast<int>(digit), exponent_limit);
+    } else if (*at != ' ') {
+      break;
+    }
   }
   number.exponent = negative ? -value : value;
 }
@@ -161,79 +194,17 @@ std::optional<Single> to_single(std::optional<double> magnitude, bool negative) 
   return round_to_single(value);
 }
 
-constexpr int exact_power_limit = 22;  // 5^22 < 2^53
-constexpr std::uint64_t double_integer_limit = std::uint64_t{1} << 53;
-
-// 5^n with what the exactness test needs of it, so that it does not divide: the largest
-// factor that keeps a product with it below 2^53, and its inverse modulo 2^64 with the
-// largest quotient. x is a multiple of the odd 5^n exactly when x * inverse (mod 2^64) is
-// at most max_quotient, and that product is then x / 5^n.
-struct FivePower {
-  std::uint64_t power;
-  std::uint64_t max_factor;
-  std::uint64_t inverse;
-  std::uint64_t max_quotient;
-};
-
-constexpr std::array<FivePower, exact_power_limit + 1> five_powers = [] {
-  std::array<FivePower, exact_power_limit + 1> powers{};
-  std::uint64_t power = 1;
-  for (FivePower& entry : powers) {
-    std::uint64_t inverse = power;  // Newton's iteration doubles the correct low bits
-    for (int step = 0; step < 6; ++step) inverse *= 2 - power * inverse;
-    entry = {power, (double_integer_limit - 1) / power, inverse, UINT64_MAX / power};
-    power *= 5;
-  }
-  return powers;
-}();
-
-// 2^n for n = -22 to 22, at index n + 22.
-constexpr std::array<double, 2 * exact_power_limit + 1> powers_of_two = [] {
-  std::array<double, 2 * exact_power_limit + 1> powers{};
-  powers[exact_power_limit] = 1;
-  for (std::size_t i = 1; i <= exact_power_limit; ++i) {
-    powers[exact_power_limit + i] = powers[exact_power_limit + i - 1] * 2;
-    powers[exact_power_limit - i] = powers[exact_power_limit - i + 1] / 2;
-  }
-  return powers;
-}();
-
-// digits x 10^exponent, when that value is a double of the form q x 2^exponent with
-// q < 2^53, as most typed numbers are (integers, short fractions such as 2.5). Such a value
-// needs no scaling: the at most six roundings to 64 bits of the scaling (three table
-// entries, three products) move it by less than 2^-61 of itself, far inside half a double
-// unit (at least 2^-54 of it), so the double step would give back this exact value.
-std::optional<double> exact_double_value(std::uint64_t digits, std::int64_t exponent) {
-  if (exponent < -exact_power_limit || exponent > exact_power_limit) return std::nullopt;
-  const FivePower& five =
-      five_powers[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
-  std::uint64_t odd_scale = 0;  // digits x 5^exponent, an integer below 2^53
-  if (exponent >= 0) {
-    if (digits > five.max_factor) return std::nullopt;
-    odd_scale = digits * five.power;
-  } else {
-    odd_scale = digits * five.inverse;
-    if (odd_scale > five.max_quotient || odd_scale >= double_integer_limit) return std::nullopt;
-  }
-  // Exact in double, and so in any wider evaluation precision too.
-  return static_cast<double>(odd_scale) *
-         powers_of_two[static_cast<std::size_t>(exponent + exact_power_limit)];
-}
-
-// The magnitude as a double: the exact value when it is one, otherwise M x 10^E scaled in
-// extended precision and rounded; no value when that is at least 2^1024 - 2^970.
+// The magnitude as a double: M x 10^E scaled in extended precision and rounded; no value
+// when that is at least 2^1024 - 2^970.
 std::optional<double> decimal_magnitude(const DecimalNumber& number) {
-  const std::int64_t typed_scale = number.exponent + number.point_position;
-  const std::optional<double> exact =
-      exact_double_value(number.leading_digits, typed_scale - number.leading_count);
-  if (exact) return exact;
   // M: the kept digits filled up to 18; E = exponent + k - 18, limited.
   const std::uint64_t significand =
       number.leading_digits *
       powers_of_ten[static_cast<std::size_t>(significand_digits - number.leading_count)];
+  const std::int64_t typed_scale = number.exponent + number.point_position;
   const auto limited = static_cast<int>(
       std::clamp<std::int64_t>(typed_scale - significand_digits, lowest_scale, highest_scale));
-  return round_to_double(scale_by_ten_power(from_integer(significand), limited));
+  return scale_to_double(significand, limited);
 }
 
 std::optional<Single> decimal_value(const DecimalNumber& number) {

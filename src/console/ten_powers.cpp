@@ -3,9 +3,13 @@
 // nearest with ties to even, computed with exact integer arithmetic.
 #include "console/ten_powers.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
+
+#include "console/wide.h"
 
 namespace plaxen {
 namespace {
@@ -55,40 +59,188 @@ constexpr std::array<TenPowerBits, 37> ten_power_bits{{
     {-320, {0x3BD7, 0xFD00B897478238D1}},
 }};
 
-struct TenPower {
-  int n;
-  Extended value;
+// The table by the octal place of the exponent (8^0, 8^1, 8^2) and its digit, for scaling
+// up (index 0) and down (index 1); the digit 0 holds one, the entries the table lacks stay
+// empty.
+struct PlaceDigit {
+  std::size_t direction;
+  std::size_t place;
+  std::size_t digit;
 };
+constexpr std::size_t places = 3;
+constexpr std::size_t digits = 8;
+using ScalingTable = std::array<std::array<std::array<std::optional<Extended>, digits>, places>, 2>;
 
-const std::array<TenPower, ten_power_bits.size()>& ten_power_table() {
-  static const auto table = [] {
-    std::array<TenPower, ten_power_bits.size()> values{};
-    std::transform(ten_power_bits.begin(), ten_power_bits.end(), values.begin(),
-                   [](const TenPowerBits& entry) {
-                     return TenPower{entry.n, from_bits(entry.bits)};
-                   });
-    return values;
+// n as ±digit x 8^place, or no value when n has more than one non-zero octal digit or
+// is beyond the third place.
+std::optional<PlaceDigit> place_digit(int n) {
+  const std::size_t direction = n < 0 ? 1 : 0;
+  unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  for (std::size_t place = 0; place < places; ++place, magnitude /= 8) {
+    if (magnitude % 8 != 0) {
+      if (magnitude >= 8) return std::nullopt;
+      return PlaceDigit{direction, place, magnitude};
+    }
+  }
+  return std::nullopt;
+}
+
+const ScalingTable& scaling_table() {
+  static const ScalingTable table = [] {
+    ScalingTable entries{};
+    for (auto& direction : entries) {
+      for (auto& place : direction) place[0] = from_integer(1);  // a zero digit: exact
+    }
+    for (const TenPowerBits& entry : ten_power_bits) {
+      const PlaceDigit at = *place_digit(entry.n);
+      entries[at.direction][at.place][at.digit] = from_bits(entry.bits);
+    }
+    return entries;
   }();
   return table;
 }
 
+// The table of the estimate: 10^n for n = lowest_estimate to highest_estimate, each rounded
+// to nearest to 64 bits, computed at compile time with exact integers.
+// - n >= 0: 10^n = 5^n x 2^n with 5^n < 2^64 up to n = 27, so each entry is exact.
+// - n < 0: 10^n = floor(2^255 / 5^-n) x 2^(-255 + n) plus a positive remainder. The quotient
+//   comes from -n exact divisions of a 256-bit integer by 5 (floor(floor(a / b) / c) =
+//   floor(a / (b x c))), and has at least 107 bits. 2^255 is no multiple of 5, so a nonzero
+//   part is always dropped: the 64 kept bits never meet a tie and round up exactly when the
+//   next bit of the quotient is set.
+constexpr int lowest_estimate = -64;
+constexpr int highest_estimate = 27;
+
+using Words = std::array<std::uint64_t, 4>;  // a 256-bit integer, least significant word first
+
+constexpr Words divided_by_five(Words value) {
+  std::uint64_t remainder = 0;
+  for (std::size_t i = value.size(); i-- > 0;) {
+    const detail::Division step = detail::divide(detail::Uint128{remainder, value[i]}, 5);
+    value[i] = step.quotient.low;
+    remainder = step.remainder;
+  }
+  return value;
+}
+
+// Bits from, from + 1, ... of value, as many as fit in 64 bits; from + 64 <= 256.
+constexpr std::uint64_t bits_from(const Words& value, int from) {
+  const auto word = static_cast<std::size_t>(from / 64);
+  const int offset = from % 64;
+  if (offset == 0) return value[word];
+  return value[word] >> offset | value[word + 1] << (64 - offset);
+}
+
+constexpr Extended reciprocal_ten_power(int count) {
+  Words quotient{0, 0, 0, std::uint64_t{1} << 63};
+  for (int i = 0; i < count; ++i) quotient = divided_by_five(quotient);
+  std::size_t top = quotient.size() - 1;
+  while (quotient[top] == 0) --top;
+  const int width = static_cast<int>(std::bit_width(quotient[top]));
+  const int shift = 64 * static_cast<int>(top) + width - 64;
+  std::uint64_t kept = bits_from(quotient, shift);
+  int exponent = shift - 255 - count;
+  if ((bits_from(quotient, shift - 1) & 1) != 0 && ++kept == 0) {  // carried into 2^64
+    kept = std::uint64_t{1} << 63;
+    ++exponent;
+  }
+  return Extended{false, exponent, kept};
+}
+
+constexpr Extended exact_ten_power(int count) {
+  std::uint64_t five_power = 1;
+  for (int i = 0; i < count; ++i) five_power *= 5;
+  const int leading = std::countl_zero(five_power);
+  return Extended{false, count - leading, five_power << leading};
+}
+
+constexpr std::array<Extended, highest_estimate - lowest_estimate + 1> nearest_powers = [] {
+  std::array<Extended, highest_estimate - lowest_estimate + 1> powers{};
+  for (int n = lowest_estimate; n <= highest_estimate; ++n) {
+    powers[static_cast<std::size_t>(n - lowest_estimate)] =
+        n < 0 ? reciprocal_ten_power(-n) : exact_ten_power(n);
+  }
+  return powers;
+}();
+
+// The double of scale_to_double in one multiplication, when it is provably that of the
+// scaling; no value otherwise.
+//
+// Contract and proof. V = M x 10^E exactly (M > 0, -64 <= E <= 27, so V and everything
+// near it lies well inside the normal double range).
+// 1. The scaling's result R: at most three table entries and three products, each rounded
+//    to 64 bits with a relative error of at most 2^-64, so |R - V| <= 6.01 x 2^-64 x V.
+// 2. The estimate W = M x nearest_ten_power(E), exactly (a 128-bit product): one rounded
+//    factor, so |W - V| <= 2^-64 x V, and |R - W| < 7.1 x 2^-64 x W.
+// 3. Write W = t x 2^s + r with 2^63 <= t < 2^64 and 0 <= r < 2^s; then W < 2^(64+s) and
+//    |R - W| < 8 x 2^s: R lies within 8 units of t's last bit from W.
+// 4. Rounding to 53 bits keeps t's top 53 bits; the 11 below, f = t mod 2^11, place W at
+//    f + r / 2^s units above a double d, the midpoint of d and the next double being at
+//    1024 units. When f < 1008, W and R lie below that midpoint (R < W + 8 < f + 9 <= 1016)
+//    and above the midpoint below d (at -1024 units, or at -512 when d is a power of two
+//    and R falls into the binade below), so both round to d. When f >= 1040, both lie
+//    above the midpoint (R > W - 8 >= 1032) and below the next one (at 3072 units, or at
+//    2048 + 1024 beyond a power of two), so both round to the next double.
+// So outside 1008 <= f < 1040 (one value in 64) W rounded to 53 bits is R rounded to 53
+// bits: the double step's result. A value that is a double (typed integers, and short
+// fractions such as 2.5) has f near 0 or 2047 and always takes the estimate.
+std::optional<double> estimated_double(std::uint64_t significand, int exponent) {
+  if (significand == 0 || exponent < lowest_estimate || exponent > highest_estimate) {
+    return std::nullopt;
+  }
+  const Extended& power = nearest_powers[static_cast<std::size_t>(exponent - lowest_estimate)];
+  const int leading = std::countl_zero(significand);
+  const detail::Uint128 product = detail::multiply_wide(significand << leading, power.significand);
+  const std::uint64_t shift = 1 - (product.high >> 63);  // t's top bit set
+  const std::uint64_t t = product.high << shift | (product.low >> 63 & shift);
+  const std::uint64_t f = t & 0x7FF;
+  if (f - 1008 < 32) return std::nullopt;  // near a midpoint: the scaling decides
+  // d or the next double: kept x 2^unit with 2^52 <= kept <= 2^53. Its encoding is the
+  // biased exponent of 2^52 x 2^unit, less one, above kept, whose bit 52 (or 53 when it
+  // carried) adds the one back.
+  const std::uint64_t kept = (t >> 11) + (f >= 1024 ? 1 : 0);
+  const std::int64_t unit = std::int64_t{power.exponent} - leading + 64 + 11 -
+                            static_cast<std::int64_t>(shift);
+  const auto biased = static_cast<std::uint64_t>(unit + 52 + 1023);
+  return std::bit_cast<double>(((biased - 1) << 52) + kept);
+}
+
 }  // namespace
 
+const Extended& nearest_ten_power(int n) {
+  if (n < lowest_estimate || n > highest_estimate) {
+    throw std::out_of_range("no such power of ten in the estimate's table");
+  }
+  return nearest_powers[static_cast<std::size_t>(n - lowest_estimate)];
+}
+
+std::optional<double> scale_to_double(std::uint64_t significand, int exponent) {
+  if (const std::optional<double> estimate = estimated_double(significand, exponent)) {
+    return estimate;
+  }
+  return round_to_double(scale_by_ten_power(from_integer(significand), exponent));
+}
+
 const Extended& ten_power(int n) {
-  const auto& table = ten_power_table();
-  const auto found =
-      std::find_if(table.begin(), table.end(), [n](const TenPower& entry) { return entry.n == n; });
-  if (found == table.end()) throw std::out_of_range("no such power of ten in the table");
-  return found->value;
+  const std::optional<PlaceDigit> at = place_digit(n);
+  if (!at || !scaling_table()[at->direction][at->place][at->digit]) {
+    throw std::out_of_range("no such power of ten in the table");
+  }
+  return *scaling_table()[at->direction][at->place][at->digit];
 }
 
 Extended scale_by_ten_power(const Extended& value, int exponent) {
-  const int direction = exponent < 0 ? -1 : 1;
-  int remaining = exponent < 0 ? -exponent : exponent;
+  const auto& table = scaling_table()[exponent < 0 ? 1 : 0];
+  unsigned remaining =
+      exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
   Extended scaled = value;
-  for (int place = 1; remaining != 0; place *= 8, remaining /= 8) {
-    const int digit = remaining % 8;
-    if (digit != 0) scaled = multiply(scaled, ten_power(direction * digit * place));
+  for (std::size_t place = 0; remaining != 0; ++place, remaining /= 8) {
+    // A zero digit multiplies by one, which is exact: no branch on the digits.
+    const std::size_t digit = remaining % 8;
+    if (place == places || !table[place][digit]) {
+      throw std::out_of_range("no such power of ten in the table");
+    }
+    scaled = multiply(scaled, *table[place][digit]);
   }
   return scaled;
 }

@@ -3,6 +3,9 @@
 // rounded reciprocals, so that scaling down multiplies and never divides.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "console/extended.h"
 
 namespace plaxen {
@@ -15,5 +18,15 @@ const Extended& ten_power(int n);
 // for each non-zero digit e_j one multiplication by ten_power(±e_j x 8^j), each rounded to
 // 64 bits. The table covers -383 <= exponent <= 319 (std::out_of_range beyond).
 Extended scale_by_ten_power(const Extended& value, int exponent);
+
+// 10^n rounded to nearest, ties to even, to 64 bits, for -64 <= n <= 27: the table of the
+// one-step estimate in scale_to_double. std::out_of_range for any other n.
+const Extended& nearest_ten_power(int n);
+
+// significand x 10^exponent scaled as scale_by_ten_power scales it and then rounded to a
+// double (round_to_double): the double step of number entry, bit for bit, with a shortcut
+// for most values (see its contract in ten_powers.cpp). No value when the rounded magnitude
+// overflows the double range.
+std::optional<double> scale_to_double(std::uint64_t significand, int exponent);
 
 }  // namespace plaxen

@@ -39,8 +39,9 @@ struct ErrorPlace {
   std::uint16_t offset;
 };
 
-// Thrown by the three ways of ending once their closing steps are done; `main` catches it
-// and runs the end-of-run handling. Nothing else catches it.
+// Thrown by the three ways of ending once their closing steps are done, and at once when
+// a redirected standard output's reader has gone; `main` catches it and runs the
+// end-of-run handling. Nothing else catches it.
 struct ProgramEnd {};
 
 // The one console of a run. Its state is the console's own (console/console_state.h):

@@ -215,8 +215,10 @@ TEST(Editing, BellKeysAndFunctionKeysChangeNothing) {
   EXPECT_TRUE(wait_for(run, {std::string(prompt) + "312", "", 5, 6, block}));
 }
 
-// The same editing keys as other terminals send them, each from the text "12 45" with
-// the cursor on the blank (column 7) in overwrite mode.
+// Editing keys as other terminal families send them, one of each family, and the control
+// keys that a terminal not in raw mode would take for itself, each from the text "12 45"
+// with the cursor on the blank (column 7) in overwrite mode. The decoder's own tests hold
+// every sequence of every family.
 struct FamilyKey {
   const char* name;
   std::string_view keys;
@@ -244,31 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, TerminalFamilies,
     testing::Values(
         // xterm's application cursor mode: SS3 instead of CSI.
-        FamilyKey{"ApplicationHome", "\x1bOH", "12 45", 5},
-        FamilyKey{"ApplicationEnd", "\x1bOF", "12 45", 10},
         FamilyKey{"ApplicationLeft", "\x1bOD", "12 45", 6},
-        FamilyKey{"ApplicationRight", "\x1bOC", "12 45", 8},
-        // xterm's modifier form with Ctrl-End: erase to the end.
-        FamilyKey{"XtermCtrlEnd", "\x1b[1;5F", "12", 7},
         // VT220 numbered keys, as tmux, screen and the Linux console send them.
-        FamilyKey{"Vt220Home", "\x1b[1~", "12 45", 5},
-        FamilyKey{"Vt220End", "\x1b[4~", "12 45", 10},
         FamilyKey{"Vt220Delete", "\x1b[3~", "1245", 7},
-        FamilyKey{"Vt220Insert", "\x1b[2~", "12 45", 7, block},
-        FamilyKey{"Vt220CtrlEnd", "\x1b[4;5~", "12", 7},
-        // rxvt: Home and End as 7~ and 8~, Ctrl marked by ^, Ctrl-arrows as SS3 a-d.
-        FamilyKey{"RxvtHome", "\x1b[7~", "12 45", 5},
-        FamilyKey{"RxvtEnd", "\x1b[8~", "12 45", 10},
-        FamilyKey{"RxvtCtrlEnd", "\x1b[8^", "12", 7},
+        // rxvt: Ctrl-arrows as SS3 a-d.
         FamilyKey{"RxvtCtrlLeft", "\x1bOd", "12 45", 5},
-        FamilyKey{"RxvtCtrlRight", "\x1bOc", "12 45", 8},
-        // Control keys that the terminal would take for itself in its usual modes:
         // Ctrl-backslash (quit) is Right, Ctrl-Z (suspend) an ordinary character, Ctrl-S
-        // (stop output) and Ctrl-Q too; Ctrl-E erases to the end as Ctrl-End does.
+        // (stop output) and Ctrl-Q too.
         FamilyKey{"CtrlBackslashIsRight", "\x1c", "12 45", 8},
         FamilyKey{"CtrlZIsACharacter", "\x1a", "12\u219245", 8},
-        FamilyKey{"CtrlSAndCtrlQAreCharacters", "\x13\x11", "12\u203c\u25c45", 9},
-        FamilyKey{"CtrlEIsCtrlEnd", "\x05", "12", 7}),
+        FamilyKey{"CtrlSAndCtrlQAreCharacters", "\x13\x11", "12\u203c\u25c45", 9}),
     [](const testing::TestParamInfo<FamilyKey>& param_info) { return param_info.param.name; });
 
 }  // namespace

@@ -85,19 +85,6 @@ TEST(FrameBytes, FirstFrameResizesAndAnUnchangedSize) {
                              "the typed 1"));
 }
 
-// Two SIGWINCHs while the march pauses, the size changed and back: the terminal dropped
-// the cells outside the small size meanwhile, and the same size is no reason to trust it.
-TEST(FrameBytes, SizeChangedAndBackDuringAPauseRepaints) {
-  PlaxenRun run;
-  const Scenario scenario = scenarios::standard_run();
-  ASSERT_TRUE(run.answer_all(scenario));
-  ASSERT_TRUE(run.wait_until(
-      [](const Emulator& s) { return s.text(farewell_row, 2, 1) == heart; }, "the march begun"));
-  run.resize(12, 30);
-  run.resize(25, 80);
-  expect_orderly_end(run, scenario.rows);
-}
-
 TEST(FrameBytes, WholeStandardRun) {
   PlaxenRun run;
   const Scenario scenario = scenarios::standard_run();

@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WholeRun, testing::ValuesIn(whole_runs),
                            return std::string(param_info.param.name);
                          });
 
-// A standard output that nobody reads, or none at all: every write fails, and the run
-// still ends as usual, with status 0 rather than by SIGPIPE.
+// A standard output that nobody reads, or none at all: nothing written is seen, and the
+// run ends with status 0 rather than by SIGPIPE.
 TEST(RedirectedRun, StandardOutputThatTakesNoWriteStillEndsWithStatus0) {
   for (Output output : {Output::closed_pipe, Output::closed}) {
     const RedirectedResult result = run_with_input(standard_lines_lf, {Input::pipe, output});

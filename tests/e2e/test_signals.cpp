@@ -46,13 +46,16 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          });
 
 // A terminal that reads nothing (its output stopped, as by Ctrl-S or a stalled link)
-// cannot keep an ending signal from ending the program: the restore bytes wait only
-// briefly, and the modes come back regardless.
+// cannot keep an ending signal from ending the program, even while the program itself
+// waits to write the echo of a key: the restore bytes wait only briefly, and the modes
+// come back regardless.
 TEST(EndingSignal, EndsTheProgramWhileTheTerminalReadsNothing) {
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
     PlaxenRun run;
     ASSERT_TRUE(run.wait_for_prompt(5, "a "));
     run.stop_output(true);
+    run.send("1");
+    ASSERT_TRUE(run.wait_until_blocked());
     run.signal(signal);
     EXPECT_TRUE(run.wait_for_exit(5s)) << signal_name(signal);
     run.stop_output(false);

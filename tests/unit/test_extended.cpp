@@ -370,14 +370,16 @@ class Operands {
   std::mt19937_64 random_;
 };
 
-// Counts the operand sets that disagree with the hardware and shows the first few.
+// Counts the operand sets that disagree with the hardware and shows the first few; the
+// test ends with expect_none.
 class Disagreements {
  public:
   explicit Disagreements(const char* operation) : operation_(operation) {}
-  ~Disagreements() {
-    EXPECT_EQ(count_, 0) << operation_;
+  void expect_none() const {
     std::cout << "[ x87      ] " << operation_ << ": " << compared_ << " operand sets compared, "
               << count_ << " disagreements\n";
+    EXPECT_GT(compared_, 0) << operation_;
+    EXPECT_EQ(count_, 0) << operation_;
   }
   template <typename Value, typename Describe>
   void compare(const Value& ours, const Value& hardware, Describe describe) {
@@ -430,6 +432,7 @@ TEST_F(X87Differential, ProductDifference) {
                           from_bits(testing::x87::product_difference(a, b, c, d)),
                           [&] { return describe_singles({a, b, c, d}); });
   }
+  disagreements.expect_none();
 }
 
 TEST_F(X87Differential, Divide) {
@@ -442,6 +445,7 @@ TEST_F(X87Differential, Divide) {
     disagreements.compare(divide(a, b), from_bits(testing::x87::divide(a, b)),
                           [&] { return describe_singles({a, b}); });
   }
+  disagreements.expect_none();
 }
 
 TEST_F(X87Differential, MultiplyAndSubtract) {
@@ -466,6 +470,8 @@ TEST_F(X87Differential, MultiplyAndSubtract) {
                         from_bits(testing::x87::subtract(a, b)),
                         [&] { return describe_bits({a, b}); });
   }
+  products.expect_none();
+  differences.expect_none();
 }
 
 TEST_F(X87Differential, RoundToSingleAndDouble) {
@@ -492,6 +498,8 @@ TEST_F(X87Differential, RoundToSingleAndDouble) {
                     show(testing::x87::store_double(double_input)),
                     [&] { return describe_bits({double_input}); });
   }
+  singles.expect_none();
+  doubles.expect_none();
 }
 
 #else

@@ -127,6 +127,8 @@ TEST(KeyDecoder, Vt220AndLinuxConsoleKeys) {
       // VT220 editing keypad: Find (Home), Insert, Remove, Select (End), Prev, Next.
       {{"\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~"},
        {ext(0x47), ext(0x52), ext(0x53), ext(0x4F), ext(0x49), ext(0x51)}},
+      // With Ctrl, as tmux sends them: Ctrl-End (erase to the end) and Ctrl-Home.
+      {{"\x1b[4;5~\x1b[1;5~"}, {ext(0x75), ext(0x77)}},
       // The Linux console's F1-F5; its Shift-F1 and Shift-F2 are F11 and F12.
       {{"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
        {ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E), ext(0x3F)}},

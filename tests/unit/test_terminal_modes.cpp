@@ -59,13 +59,16 @@ TEST(RawMode, ClearsEveryFlagThatWouldTurnAKeyIntoSomethingElse) {
 
 TEST(DisplayOnlyMode, StopsTheEchoAndKeepsTheSignalKeysWithoutFlushing) {
   const termios cooked = cooked_modes();
-  termios expected = cooked;
-  expected.c_lflag = (cooked.c_lflag & ~static_cast<tcflag_t>(ECHO | ECHONL)) | NOFLSH;
   const termios display = display_only_mode(cooked);
-  EXPECT_EQ(display.c_iflag, expected.c_iflag);
-  EXPECT_EQ(display.c_oflag, expected.c_oflag);
-  EXPECT_EQ(display.c_cflag, expected.c_cflag);
-  EXPECT_EQ(display.c_lflag, expected.c_lflag);
+  EXPECT_EQ(display.c_lflag & (ECHO | ECHONL), 0u);
+  EXPECT_EQ(display.c_lflag & NOFLSH, static_cast<tcflag_t>(NOFLSH));
+  // Everything else as found: lines are still edited, the signal keys still work.
+  for (const tcflag_t kept : {ISIG, ICANON, ECHOE, ECHOK, IEXTEN, ECHOCTL}) {
+    EXPECT_EQ(display.c_lflag & kept, kept) << "local flag " << kept;
+  }
+  EXPECT_EQ(display.c_iflag, cooked.c_iflag);
+  EXPECT_EQ(display.c_oflag, cooked.c_oflag);
+  EXPECT_EQ(display.c_cflag, cooked.c_cflag);
   for (std::size_t i = 0; i < NCCS; ++i) EXPECT_EQ(display.c_cc[i], cooked.c_cc[i]) << i;
   // A terminal found with its signal keys off gets them back.
   termios no_signals = cooked;

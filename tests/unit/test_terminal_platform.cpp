@@ -1,6 +1,7 @@
 // The terminal platform on a pseudo-terminal: what a program reads when keys are typed,
 // the end of the input, typed-ahead keys, SIGINT as Ctrl-Break, and the modes given back.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,33 @@ TEST_F(TerminalPlatformTest, SigintIsCtrlBreakOnlyWhileAKeyIsAwaited) {
   // One that comes during the wait is read as code 3.
   const testing::InterruptSoon interrupt;
   EXPECT_EQ(platform.read_key(), character(3));
+}
+
+// One SIGWINCH that keeps the size sends nothing. Two before a frame repaint, since the
+// size may have been another in between (a window dragged there and back during a
+// pause); so does a new size.
+TEST_F(TerminalPlatformTest, ResizeSignalsRepaintWhenTheSizeMayHaveChanged) {
+  const testing::DefaultSignals defaults({SIGWINCH});
+  Display display(pty_.controller);
+  TerminalPlatform platform(streams(true));
+  TextScreen screen;
+  screen.at(1, 1).code = 'A';
+  platform.show(screen);
+  ASSERT_NE(display.take(), "");
+  const auto frame_after_signals = [&](int signals) {
+    for (int i = 0; i < signals; ++i) ::raise(SIGWINCH);  // the handler runs before it returns
+    platform.show(screen);
+    return display.take();
+  };
+  EXPECT_EQ(frame_after_signals(1), "");
+  const std::string erase = "\033[2J";
+  EXPECT_NE(frame_after_signals(2).find(erase), std::string::npos);
+  winsize larger{};
+  larger.ws_row = 30;
+  larger.ws_col = 100;
+  ASSERT_EQ(::ioctl(pty_.terminal, TIOCSWINSZ, &larger), 0);
+  EXPECT_NE(frame_after_signals(1).find(erase), std::string::npos);
+  EXPECT_EQ(frame_after_signals(1), "");
 }
 
 // Not asked for its style, the terminal gets its default cursor style back.

@@ -220,7 +220,7 @@ constexpr std::array<Extended, highest_estimate - lowest_estimate + 1> nearest_p
 }();
 
 // The double of scale_to_double in one multiplication, when it is provably that of the
-// scaling; no value otherwise.
+// scaling, as its encoding; no value otherwise.
 //
 // Contract and proof. V = M x 10^E exactly (M > 0, -64 <= E <= 27, so V and everything
 // near it lies well inside the normal double range).
@@ -240,7 +240,7 @@ constexpr std::array<Extended, highest_estimate - lowest_estimate + 1> nearest_p
 // So outside 1008 <= f < 1040 (one value in 64) W rounded to 53 bits is R rounded to 53
 // bits: the double step's result. A value that is a double (typed integers, and short
 // fractions such as 2.5) has f near 0 or 2047 and always takes the estimate.
-std::optional<double> estimated_double(std::uint64_t significand, int exponent) {
+std::optional<std::uint64_t> estimated_double(std::uint64_t significand, int exponent) {
   if (significand == 0 || exponent < lowest_estimate || exponent > highest_estimate) {
     return std::nullopt;
   }
@@ -258,7 +258,7 @@ std::optional<double> estimated_double(std::uint64_t significand, int exponent) 
   const std::int64_t unit = std::int64_t{power.exponent} - leading + 64 + 11 -
                             static_cast<std::int64_t>(shift);
   const auto biased = static_cast<std::uint64_t>(unit + 52 + 1023);
-  return std::bit_cast<double>(((biased - 1) << 52) + kept);
+  return ((biased - 1) << 52) + kept;
 }
 
 }  // namespace
@@ -270,11 +270,13 @@ const Extended& nearest_ten_power(int n) {
   return nearest_powers[static_cast<std::size_t>(n - lowest_estimate)];
 }
 
-std::optional<double> scale_to_double(std::uint64_t significand, int exponent) {
-  if (const std::optional<double> estimate = estimated_double(significand, exponent)) {
-    return estimate;
+std::uint64_t scale_to_double(std::uint64_t significand, int exponent) {
+  if (const std::optional<std::uint64_t> estimate = estimated_double(significand, exponent)) {
+    return *estimate;
   }
-  return round_to_double(scale_by_ten_power(from_integer(significand), exponent));
+  const std::optional<double> scaled =
+      round_to_double(scale_by_ten_power(from_integer(significand), exponent));
+  return scaled ? std::bit_cast<std::uint64_t>(*scaled) : no_double;
 }
 
 const Extended& ten_power(int n) {

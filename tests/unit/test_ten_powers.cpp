@@ -122,12 +122,10 @@ std::optional<double> scaled_then_rounded(std::uint64_t significand, int exponen
 
 void expect_as_scaled(std::uint64_t significand, int exponent) {
   const std::optional<double> expected = scaled_then_rounded(significand, exponent);
-  const std::optional<double> shortcut = scale_to_double(significand, exponent);
-  ASSERT_EQ(shortcut.has_value(), expected.has_value()) << significand << "E" << exponent;
-  if (expected) {
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(*shortcut), std::bit_cast<std::uint64_t>(*expected))
-        << significand << "E" << exponent;
-  }
+  const std::uint64_t expected_bits =
+      expected ? std::bit_cast<std::uint64_t>(*expected) : no_double;
+  ASSERT_EQ(scale_to_double(significand, exponent), expected_bits)
+      << significand << "E" << exponent;
 }
 
 // The significand nearest to (the midpoint above d) / 10^exponent, d a positive double.

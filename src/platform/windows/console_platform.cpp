@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,30 @@ DWORD keyboard_mode(DWORD found) {
 DWORD virtual_terminal_mode(DWORD found) {
   return found | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
          DISABLE_NEWLINE_AUTO_RETURN;
+}
+
+std::optional<COORD> cursor_of(HANDLE display) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(display, &info)) return std::nullopt;
+  return info.dwCursorPosition;
+}
+
+// Whether the console carries out VT sequences in the mode it has just accepted: a
+// console that only passes them on (wine's, on a POSIX terminal) stores their characters
+// as text and moves its cursor over them. SGR 0 is the probe: carried out, it changes
+// nothing a frame does not set again. Passed on, its characters are overwritten when the
+// cell API's first frame clears the window.
+bool carries_out_sequences(HANDLE display) {
+  const std::optional<COORD> before = cursor_of(display);
+  constexpr wchar_t probe[] = L"\033[0m";
+  DWORD written = 0;
+  ::WriteConsoleW(display, probe, static_cast<DWORD>(std::size(probe) - 1), &written, nullptr);
+  const std::optional<COORD> after = cursor_of(display);
+  if (before && after && (before->X != after->X || before->Y != after->Y)) {
+    ::SetConsoleCursorPosition(display, *before);
+    return false;
+  }
+  return true;
 }
 
 int font_height(HANDLE display) {
@@ -97,8 +122,10 @@ ConsolePlatform::ConsolePlatform()
     found_.display = display_;
     measure_window();
     cell_height_ = font_height(display_);
-    // Where VT sequences are refused (before Windows 10), the cell API draws the frames.
-    virtual_terminal_ = ::SetConsoleMode(display_, virtual_terminal_mode(found_.display_mode)) != 0;
+    // Where VT sequences are refused (before Windows 10) or not carried out, the cell API
+    // draws the frames.
+    virtual_terminal_ = ::SetConsoleMode(display_, virtual_terminal_mode(found_.display_mode)) != 0 &&
+                        carries_out_sequences(display_);
     if (!virtual_terminal_) ::SetConsoleMode(display_, found_.display_mode | ENABLE_PROCESSED_OUTPUT);
     found_.virtual_terminal = virtual_terminal_;
     if (virtual_terminal_) renderer_.emplace(true, window_);

@@ -41,29 +41,33 @@ if(BUILD_TESTING)
             ${PROJECT_VERSION})
   # The command line as the page describes it: --version (the version on its first line)
   # and --help on standard output with status 0, any other argument refused with status 2.
-  # "$@" is the program, after the emulator that runs it in a cross build.
+  # "$@" is the program, after the emulator that runs it in a cross build. On Windows these
+  # texts end their lines in CR LF, as text there does.
   set(plaxen_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:plaxen>)
   add_test(NAME command_line_version COMMAND sh -c
-    "v=$(\"$@\" --version) && test \"$(echo \"$v\" | head -n 1)\" = \"plaxen ${PROJECT_VERSION}\""
+    "v=$(\"$@\" --version | tr -d '\\r') && test \"$(echo \"$v\" | head -n 1)\" = \"plaxen ${PROJECT_VERSION}\""
     sh ${plaxen_command})
   add_test(NAME command_line_help COMMAND sh -c
-    "\"$@\" --help | grep -q '^Usage: plaxen$'" sh ${plaxen_command})
+    "\"$@\" --help | tr -d '\\r' | grep -q '^Usage: plaxen$'" sh ${plaxen_command})
   add_test(NAME command_line_refusal COMMAND sh -c
     "\"$@\" --frobnicate 2>/dev/null; test $? -eq 2" sh ${plaxen_command})
   set_tests_properties(manual_page command_line_version command_line_help command_line_refusal
     PROPERTIES LABELS docs)
   set_tests_properties(manual_page PROPERTIES SKIP_RETURN_CODE 77)
   # A build without tests, as distributions make it, in a tree of its own: it needs no test
-  # library, installs the files above and uninstalls exactly them.
-  set(plaxen_install_check_arguments -G ${CMAKE_GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
-  if(CMAKE_TOOLCHAIN_FILE)
-    list(APPEND plaxen_install_check_arguments -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE})
+  # library, installs the files above and uninstalls exactly them. The Windows build is
+  # handed out as a zip file instead (tools/dist).
+  if(NOT WIN32)
+    set(plaxen_install_check_arguments -G ${CMAKE_GENERATOR}
+      -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
+    if(CMAKE_TOOLCHAIN_FILE)
+      list(APPEND plaxen_install_check_arguments -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE})
+    endif()
+    add_test(NAME install_and_uninstall
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-install ${PROJECT_SOURCE_DIR}
+              ${CMAKE_BINARY_DIR}/install-check ${plaxen_install_check_arguments})
+    set_tests_properties(install_and_uninstall PROPERTIES LABELS install PROCESSORS 2)
   endif()
-  add_test(NAME install_and_uninstall
-    COMMAND sh ${PROJECT_SOURCE_DIR}/tools/check-install ${PROJECT_SOURCE_DIR}
-            ${CMAKE_BINARY_DIR}/install-check ${plaxen_install_check_arguments})
-  set_tests_properties(install_and_uninstall PROPERTIES LABELS install PROCESSORS 2)
 endif()
 
 set(PLAXEN_PACKAGE_MAINTAINER "plaxen maintainers <maintainers@plaxen.invalid>" CACHE STRING

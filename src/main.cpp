@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "options.h"
 #include "solver/solver.h"
-#include "platform/posix/terminal.h"
+#include "platform/system_platform.h"
 
 int main(int argc, char* argv[]) {
   plaxen::hold_closed_standard_descriptors();
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
   const plaxen::CommandLineChoice choice =
       plaxen::choose_action({argv, static_cast<std::size_t>(argc)});
   if (choice.action != Action::run) return plaxen::deliver_choice(choice, stdout, stderr);
-  plaxen::TerminalPlatform platform;
+  plaxen::SystemPlatform platform;
   plaxen::StartedConsole started(platform);
   plaxen::Console& console = started.console();
   try {

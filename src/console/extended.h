@@ -8,6 +8,7 @@
 // range, so the results equal those of the 80-bit format.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -74,7 +75,31 @@ Extended divide(Single a, Single b);
 
 // Rounding to the binary formats, to nearest with ties to even, subnormal results and
 // signed zeros included. No value when the rounded magnitude overflows the format.
-std::optional<Single> round_to_single(const Extended& value);
+inline std::optional<Single> round_to_single(const Extended& value);
 std::optional<double> round_to_double(const Extended& value);
+
+// A double rounded to a Single: round_to_single(from_double(value)) in one call.
+inline std::optional<Single> round_to_single(double value);
+
+namespace detail {
+// The encodings of round_to_single, or single_overflow when it has no value. Integers come
+// back in registers, where the compiler builds an optional<Single> returned from another
+// unit in memory and reloads it whole, stalling the caller.
+constexpr std::uint64_t single_overflow = std::uint64_t{1} << 32;
+std::uint64_t single_encoding(const Extended& value);
+std::uint64_t single_encoding(double value);
+
+inline std::optional<Single> single_of_encoding(std::uint64_t bits) {
+  if (bits == single_overflow) return std::nullopt;
+  return std::bit_cast<Single>(static_cast<std::uint32_t>(bits));
+}
+}  // namespace detail
+
+inline std::optional<Single> round_to_single(const Extended& value) {
+  return detail::single_of_encoding(detail::single_encoding(value));
+}
+inline std::optional<Single> round_to_single(double value) {
+  return detail::single_of_encoding(detail::single_encoding(value));
+}
 
 }  // namespace plaxen

@@ -3,6 +3,7 @@
 // that an entry gives the same bits as on the arithmetic unit this program models.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -185,18 +186,16 @@ std::optional<std::int64_t> typed_integer(const DecimalNumber& number) {
 // subnormals and zeros included, by the integer rounding of extended.h: the same bits on
 // every machine, whatever the hardware rounding mode or the precision in which the
 // compiler evaluates floating point (the x87 of 32-bit x86 keeps excess precision). No
-// value when the magnitude was too large for a double or is too large for a Single (from
-// 2^128 - 2^103 on).
-std::optional<Single> to_single(std::optional<double> magnitude, bool negative) {
-  if (!magnitude) return std::nullopt;
-  Extended value = from_double(*magnitude);
-  value.negative = negative;
-  return round_to_single(value);
+// value when the magnitude is too large for a Single (from 2^128 - 2^103 on).
+std::optional<Single> to_single(double magnitude, bool negative) {
+  const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+  return round_to_single(std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign));
 }
 
 // The magnitude as a double: M x 10^E scaled in extended precision and rounded; no value
 // when that is at least 2^1024 - 2^970.
-std::optional<double> decimal_magnitude(const DecimalNumber& number) {
+std::optional<Single> decimal_value(const DecimalNumber& number) {
+  if (number.leading_count == 0) return Single{0};  // +0 whatever the sign and exponent
   // M: the kept digits filled up to 18; E = exponent + k - 18, limited.
   const std::uint64_t significand =
       number.leading_digits *
@@ -204,12 +203,9 @@ std::optional<double> decimal_magnitude(const DecimalNumber& number) {
   const std::int64_t typed_scale = number.exponent + number.point_position;
   const auto limited = static_cast<int>(
       std::clamp<std::int64_t>(typed_scale - significand_digits, lowest_scale, highest_scale));
-  return scale_to_double(significand, limited);
-}
-
-std::optional<Single> decimal_value(const DecimalNumber& number) {
-  if (number.leading_count == 0) return Single{0};  // +0 whatever the sign and exponent
-  return to_single(decimal_magnitude(number), number.negative);
+  const std::uint64_t magnitude = scale_to_double(significand, limited);
+  if (magnitude == no_double) return std::nullopt;
+  return to_single(std::bit_cast<double>(magnitude), number.negative);
 }
 
 enum class Suffix { none, single_type, double_type, integer_type, long_type };

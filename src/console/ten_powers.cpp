@@ -1,6 +1,7 @@
 // The table of ten_powers.h in the x87 layout (sign and biased exponent, then the
 // significand with its explicit leading bit), each entry the exact power of ten rounded to
-// nearest with ties to even, computed with exact integer arithmetic.
+// nearest with ties to even. The bit patterns are written out; rounded_ten_power computes
+// each again at compile time with exact integers, and the build fails on a difference.
 #include "console/ten_powers.h"
 
 #include <array>
@@ -8,11 +9,97 @@
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "console/wide.h"
 
 namespace plaxen {
 namespace {
+
+// --- Powers of ten at compile time -------------------------------------------------------
+// 10^n rounded to nearest, ties to even, to 64 bits, from exact integers of N 64-bit words:
+// - n >= 0: 10^n = 5^n x 2^n, 5^n by n exact multiplications by 5 (N words hold 5^n up to
+//   n = 27 x N);
+// - n < 0: 10^n = floor(2^(64N-1) / 5^-n) x 2^(-(64N-1) + n) plus a positive remainder. The
+//   quotient comes from -n exact divisions by 5 (floor(floor(a / b) / c) = floor(a / (b x
+//   c))) and must keep at least 66 bits: 64N - 1 - 2.33 x (-n) >= 66. 2^(64N-1) is no
+//   multiple of 5, so a nonzero part is always dropped and no entry meets a tie.
+
+template <std::size_t N>
+using Words = std::array<std::uint64_t, N>;  // least significant word first
+
+template <std::size_t N>
+constexpr Words<N> divided_by_five(Words<N> value) {
+  std::uint64_t remainder = 0;
+  for (std::size_t i = N; i-- > 0;) {
+    const detail::Division step = detail::divide(detail::Uint128{remainder, value[i]}, 5);
+    value[i] = step.quotient.low;
+    remainder = step.remainder;
+  }
+  return value;
+}
+
+template <std::size_t N>
+constexpr Words<N> times_five(Words<N> value) {
+  std::uint64_t carry = 0;
+  for (std::uint64_t& word : value) {
+    const detail::Uint128 product = detail::multiply_wide(word, 5) + carry;
+    word = product.low;
+    carry = product.high;
+  }
+  return value;
+}
+
+// Bits from, from + 1, ... of value, as many as fit in 64 bits; 0 <= from, from + 64 <= 64N.
+template <std::size_t N>
+constexpr std::uint64_t bits_from(const Words<N>& value, int from) {
+  const auto word = static_cast<std::size_t>(from / 64);
+  const int offset = from % 64;
+  if (offset == 0) return value[word];
+  return value[word] >> offset | value[word + 1] << (64 - offset);
+}
+
+// Whether any of the bits below `position` is set.
+template <std::size_t N>
+constexpr bool any_below(const Words<N>& value, int position) {
+  const auto whole = static_cast<std::size_t>(position / 64);
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (value[i] != 0) return true;
+  }
+  const int part = position % 64;
+  return part != 0 && (value[whole] & ((std::uint64_t{1} << part) - 1)) != 0;
+}
+
+// (value + a fraction, nonzero when `inexact`) x 2^scale, value > 0, rounded to 64 bits.
+template <std::size_t N>
+constexpr Extended rounded(const Words<N>& value, int scale, bool inexact) {
+  std::size_t top = N - 1;
+  while (value[top] == 0) --top;
+  const int shift = 64 * static_cast<int>(top) + static_cast<int>(std::bit_width(value[top])) - 64;
+  if (shift <= 0) return Extended{false, scale + shift, value[0] << -shift};  // exact
+  std::uint64_t kept = bits_from(value, shift);
+  int exponent = scale + shift;
+  const bool half = (bits_from(value, shift - 1) & 1) != 0;
+  const bool beyond_half = inexact || any_below(value, shift - 1);
+  if (half && (beyond_half || (kept & 1) != 0) && ++kept == 0) {  // carried into 2^64
+    kept = std::uint64_t{1} << 63;
+    ++exponent;
+  }
+  return Extended{false, exponent, kept};
+}
+
+template <std::size_t N>
+constexpr Extended rounded_ten_power(int n) {
+  Words<N> value{};
+  if (n >= 0) {
+    value[0] = 1;
+    for (int i = 0; i < n; ++i) value = times_five(value);
+    return rounded(value, n, false);
+  }
+  value[N - 1] = std::uint64_t{1} << 63;
+  for (int i = 0; i < -n; ++i) value = divided_by_five(value);
+  return rounded(value, -(64 * static_cast<int>(N) - 1) + n, true);
+}
 
 struct TenPowerBits {
   int n;
@@ -59,6 +146,25 @@ constexpr std::array<TenPowerBits, 37> ten_power_bits{{
     {-320, {0x3BD7, 0xFD00B897478238D1}},
 }};
 
+// Each entry of the table is its power of ten as rounded_ten_power gives it, with 896-bit
+// words (5^256 has 595 bits; 2^895 / 5^320 keeps 152). Each entry is a constant evaluation
+// of its own, so that no compiler's step limit is reached.
+constexpr bool matches_its_power(const TenPowerBits& entry) {
+  const Extended power = rounded_ten_power<14>(entry.n);
+  return entry.bits.sign_exponent == power.exponent + 63 + 16383 &&
+         entry.bits.significand == power.significand;
+}
+template <std::size_t I>
+struct EntryCheck {
+  static constexpr bool value = matches_its_power(ten_power_bits[I]);
+};
+template <std::size_t... I>
+constexpr bool every_entry_matches(std::index_sequence<I...>) {
+  return (EntryCheck<I>::value && ...);
+}
+static_assert(every_entry_matches(std::make_index_sequence<ten_power_bits.size()>()),
+              "an entry of ten_power_bits is not its power of ten rounded to 64 bits");
+
 // The table by the octal place of the exponent (8^0, 8^1, 8^2) and its digit, for scaling
 // up (index 0) and down (index 1); the digit 0 holds one, the entries the table lacks stay
 // empty.
@@ -101,70 +207,20 @@ const ScalingTable& scaling_table() {
 }
 
 // The table of the estimate: 10^n for n = lowest_estimate to highest_estimate, each rounded
-// to nearest to 64 bits, computed at compile time with exact integers.
-// - n >= 0: 10^n = 5^n x 2^n with 5^n < 2^64 up to n = 27, so each entry is exact.
-// - n < 0: 10^n = floor(2^255 / 5^-n) x 2^(-255 + n) plus a positive remainder. The quotient
-//   comes from -n exact divisions of a 256-bit integer by 5 (floor(floor(a / b) / c) =
-//   floor(a / (b x c))), and has at least 107 bits. 2^255 is no multiple of 5, so a nonzero
-//   part is always dropped: the 64 kept bits never meet a tie and round up exactly when the
-//   next bit of the quotient is set.
+// to nearest to 64 bits, computed at compile time (rounded_ten_power, 256-bit words).
 constexpr int lowest_estimate = -64;
 constexpr int highest_estimate = 27;
-
-using Words = std::array<std::uint64_t, 4>;  // a 256-bit integer, least significant word first
-
-constexpr Words divided_by_five(Words value) {
-  std::uint64_t remainder = 0;
-  for (std::size_t i = value.size(); i-- > 0;) {
-    const detail::Division step = detail::divide(detail::Uint128{remainder, value[i]}, 5);
-    value[i] = step.quotient.low;
-    remainder = step.remainder;
-  }
-  return value;
-}
-
-// Bits from, from + 1, ... of value, as many as fit in 64 bits; from + 64 <= 256.
-constexpr std::uint64_t bits_from(const Words& value, int from) {
-  const auto word = static_cast<std::size_t>(from / 64);
-  const int offset = from % 64;
-  if (offset == 0) return value[word];
-  return value[word] >> offset | value[word + 1] << (64 - offset);
-}
-
-constexpr Extended reciprocal_ten_power(int count) {
-  Words quotient{0, 0, 0, std::uint64_t{1} << 63};
-  for (int i = 0; i < count; ++i) quotient = divided_by_five(quotient);
-  std::size_t top = quotient.size() - 1;
-  while (quotient[top] == 0) --top;
-  const int width = static_cast<int>(std::bit_width(quotient[top]));
-  const int shift = 64 * static_cast<int>(top) + width - 64;
-  std::uint64_t kept = bits_from(quotient, shift);
-  int exponent = shift - 255 - count;
-  if ((bits_from(quotient, shift - 1) & 1) != 0 && ++kept == 0) {  // carried into 2^64
-    kept = std::uint64_t{1} << 63;
-    ++exponent;
-  }
-  return Extended{false, exponent, kept};
-}
-
-constexpr Extended exact_ten_power(int count) {
-  std::uint64_t five_power = 1;
-  for (int i = 0; i < count; ++i) five_power *= 5;
-  const int leading = std::countl_zero(five_power);
-  return Extended{false, count - leading, five_power << leading};
-}
 
 constexpr std::array<Extended, highest_estimate - lowest_estimate + 1> nearest_powers = [] {
   std::array<Extended, highest_estimate - lowest_estimate + 1> powers{};
   for (int n = lowest_estimate; n <= highest_estimate; ++n) {
-    powers[static_cast<std::size_t>(n - lowest_estimate)] =
-        n < 0 ? reciprocal_ten_power(-n) : exact_ten_power(n);
+    powers[static_cast<std::size_t>(n - lowest_estimate)] = rounded_ten_power<4>(n);
   }
   return powers;
 }();
 
 // The double of scale_to_double in one multiplication, when it is provably that of the
-// scaling; no value otherwise.
+// scaling, as its encoding; no value otherwise.
 //
 // Contract and proof. V = M x 10^E exactly (M > 0, -64 <= E <= 27, so V and everything
 // near it lies well inside the normal double range).
@@ -184,7 +240,7 @@ constexpr std::array<Extended, highest_estimate - lowest_estimate + 1> nearest_p
 // So outside 1008 <= f < 1040 (one value in 64) W rounded to 53 bits is R rounded to 53
 // bits: the double step's result. A value that is a double (typed integers, and short
 // fractions such as 2.5) has f near 0 or 2047 and always takes the estimate.
-std::optional<double> estimated_double(std::uint64_t significand, int exponent) {
+std::optional<std::uint64_t> estimated_double(std::uint64_t significand, int exponent) {
   if (significand == 0 || exponent < lowest_estimate || exponent > highest_estimate) {
     return std::nullopt;
   }
@@ -202,7 +258,7 @@ std::optional<double> estimated_double(std::uint64_t significand, int exponent) 
   const std::int64_t unit = std::int64_t{power.exponent} - leading + 64 + 11 -
                             static_cast<std::int64_t>(shift);
   const auto biased = static_cast<std::uint64_t>(unit + 52 + 1023);
-  return std::bit_cast<double>(((biased - 1) << 52) + kept);
+  return ((biased - 1) << 52) + kept;
 }
 
 }  // namespace
@@ -214,11 +270,13 @@ const Extended& nearest_ten_power(int n) {
   return nearest_powers[static_cast<std::size_t>(n - lowest_estimate)];
 }
 
-std::optional<double> scale_to_double(std::uint64_t significand, int exponent) {
-  if (const std::optional<double> estimate = estimated_double(significand, exponent)) {
-    return estimate;
+std::uint64_t scale_to_double(std::uint64_t significand, int exponent) {
+  if (const std::optional<std::uint64_t> estimate = estimated_double(significand, exponent)) {
+    return *estimate;
   }
-  return round_to_double(scale_by_ten_power(from_integer(significand), exponent));
+  const std::optional<double> scaled =
+      round_to_double(scale_by_ten_power(from_integer(significand), exponent));
+  return scaled ? std::bit_cast<std::uint64_t>(*scaled) : no_double;
 }
 
 const Extended& ten_power(int n) {

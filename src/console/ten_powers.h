@@ -25,8 +25,11 @@ const Extended& nearest_ten_power(int n);
 
 // significand x 10^exponent scaled as scale_by_ten_power scales it and then rounded to a
 // double (round_to_double): the double step of number entry, bit for bit, with a shortcut
-// for most values (see its contract in ten_powers.cpp). No value when the rounded magnitude
-// overflows the double range.
-std::optional<double> scale_to_double(std::uint64_t significand, int exponent);
+// for most values (see its contract in ten_powers.cpp). The result is the double's
+// encoding, or no_double when the rounded magnitude overflows the double range: a plain
+// integer comes back in a register, where an optional<double> would be stored in two
+// pieces and reloaded whole, which stalls the caller.
+constexpr std::uint64_t no_double = ~std::uint64_t{0};  // a NaN, which no rounding gives
+std::uint64_t scale_to_double(std::uint64_t significand, int exponent);
 
 }  // namespace plaxen

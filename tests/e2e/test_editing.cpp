@@ -231,7 +231,7 @@ void PrintTo(const FamilyKey& key, std::ostream* out) { *out << key.name; }
 
 class TerminalFamilies : public testing::TestWithParam<FamilyKey> {};
 
-TEST_P(TerminalFamilies, EditLikeTheXtermKeys) {
+TEST_P(TerminalFamilies, EditLikeXtermKeys) {
   const FamilyKey& key = GetParam();
   PlaxenRun run;
   ASSERT_TRUE(run.wait_for_prompt(entry_row, "a "));

@@ -101,7 +101,7 @@ const WholeRunCase whole_runs[] = {
     {"end_at_the_third_entry", "1\r\n2\r\n",
      title + "a ? 1\r\nb ? 2\r\nc ? " + report("Input past end of file")},
     {"end_at_the_sixth_entry", five_lines, first_five + report("Input past end of file")},
-    {"end_in_the_middle_of_a_line", five_lines + "12",
+    {"end_inside_a_line", five_lines + "12",
      first_five + report("Input past end of file")},
     // Byte 3 is the break: "*Break*" right after the prompt, no key wait.
     {"break", "1\r1\r12\x03", title + "a ? 1\r\nb ? 1\r\nc ? *Break*"},
@@ -127,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WholeRun, testing::ValuesIn(whole_runs),
                            return std::string(param_info.param.name);
                          });
 
-// A standard output that nobody reads, or none at all: every write fails, and the run
-// still ends as usual, with status 0 rather than by SIGPIPE.
-TEST(RedirectedRun, StandardOutputThatTakesNoWriteStillEndsWithStatus0) {
+// A standard output that nobody reads, or none at all: nothing written is seen, and the
+// run ends with status 0 rather than by SIGPIPE.
+TEST(RedirectedRun, OutputTakingNoWriteStillEndsWithStatus0) {
   for (Output output : {Output::closed_pipe, Output::closed}) {
     const RedirectedResult result = run_with_input(standard_lines_lf, {Input::pipe, output});
     EXPECT_EQ(result.status, exited) << (output == Output::closed ? "closed" : "closed pipe");

@@ -134,5 +134,66 @@ TEST(CursorStyle, LinuxConsoleGetsItsOwnCursorSizes) {
   EXPECT_FALSE(std::regex_search(run.output(), std::regex("\033\\[[0-9]* q"))) << "DECSCUSR";
 }
 
+// A 60x20 terminal: the view follows the cursor, by rows after six retries and by columns
+// along a long line, so that what is typed, "*Break*" and the closing line stay in sight;
+// the last row names the size needed and the size there is. Made large enough, the
+// terminal shows the whole screen and no notice.
+TEST(SmallTerminal, ViewFollowsTheCursorAndNoticeNamesTheSizes) {
+  LaunchOptions options;
+  options.rows = 20;
+  options.columns = 60;
+  PlaxenRun run(options);
+  const std::string notice = "Needs 80x25, this terminal is 60x20";
+  // Keys, then the frames they cause, until the program waits again.
+  const auto type = [&run](std::string_view keys) {
+    const std::size_t before = run.bytes_received();
+    run.send(keys);
+    return run.wait_until([&](const Emulator&) { return run.bytes_received() > before; },
+                          "the frame after the keys") &&
+           run.wait_until_blocked();
+  };
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  for (int retry = 0; retry < 6; ++retry) ASSERT_TRUE(type("x" + std::string(enter)));
+  // The seventh prompt stands on screen row 23, below the terminal's 19 rows of screen.
+  EXPECT_EQ(run.screen().cursor_row(), 19);
+  EXPECT_EQ(run.screen().cursor_column(), 5);
+  EXPECT_EQ(run.screen().row_text(19), "a ?");
+  EXPECT_EQ(run.screen().row_text(18), "Redo from start");
+  EXPECT_EQ(run.screen().row_text(20), notice);
+
+  // 70 digits: the cursor in screen column 75, past the terminal's 60 columns; the view
+  // shows screen columns 16 to 75.
+  ASSERT_TRUE(type(std::string(70, '7')));
+  EXPECT_EQ(run.screen().row_text(19), std::string(59, '7'));
+  EXPECT_EQ(run.screen().cursor_column(), 60);
+  // Erased (Ctrl-U), 12 typed and Ctrl-C: "*Break*" and the closing line in sight.
+  run.send("\x15" "12" + std::string(ctrl_c));
+  const auto shows = [](const Emulator& s, const std::string& text) {
+    for (int row = 1; row <= s.rows(); ++row) {
+      if (s.row_text(row).ends_with(text)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(run.wait_until(
+      [&](const Emulator& s) {
+        return shows(s, "12*Break*") && shows(s, "Hit any key to return to system");
+      },
+      "\"*Break*\" and the closing line in sight"));
+  EXPECT_EQ(run.screen().row_text(20), notice);
+
+  run.resize(25, 80);
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) {
+        return s.row_text(23) == "a ? 12*Break*" &&
+               s.row_text(24) == "Hit any key to return to system";
+      },
+      "the whole screen"));
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(run.screen().row_text(row).find("Needs"), std::string::npos) << "row " << row;
+  }
+  ASSERT_TRUE(run.press_key_to_end());
+  EXPECT_EQ(describe(run.status()), "exited with status 0");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -25,7 +25,7 @@ class DialogueTest : public ConsoleTest {
 class Scenarios : public DialogueTest,
                   public ::testing::WithParamInterface<scenarios::Scenario> {};
 
-TEST_P(Scenarios, LeaveEveryCellAndTheCursorAsLaidOut) {
+TEST_P(Scenarios, LeaveEveryCellAndCursorAsLaidOut) {
   const scenarios::Scenario& s = GetParam();
   run(s.lines);
   TextScreen expected = expected_screen(s.rows);

@@ -18,6 +18,7 @@ Place cursor(const TextScreen& screen) { return {screen.cursor_row, screen.curso
 
 // Where an item of a given length starts and where the cursor ends, from a start column.
 struct FitCase {
+  const char* name;
   int start_column;
   std::size_t length;
   Place first_char;
@@ -26,7 +27,7 @@ struct FitCase {
 
 class FitRule : public ScreenTest, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(FitRule, ItemStartsOnANewRowOnlyWhenItDoesNotFit) {
+TEST_P(FitRule, NewRowOnlyWhenItDoesNotFit) {
   const FitCase c = GetParam();
   locate(console, 3, c.start_column);
   print_text(console, std::string(c.length, 'x'), Ending::stay);
@@ -41,15 +42,16 @@ TEST_P(FitRule, ItemStartsOnANewRowOnlyWhenItDoesNotFit) {
 INSTANTIATE_TEST_SUITE_P(Items, FitRule,
                          ::testing::Values(
                              // 80 characters from column 1 leave the cursor at column 81.
-                             FitCase{1, 80, {3, 1}, {3, 81}},
+                             FitCase{"full row", 1, 80, {3, 1}, {3, 81}},
                              // 10 characters: 6 cells left start a new row, 10 cells do not.
-                             FitCase{75, 10, {4, 1}, {4, 11}},
-                             FitCase{71, 10, {3, 71}, {3, 81}},
+                             FitCase{"6 cells left", 75, 10, {4, 1}, {4, 11}},
+                             FitCase{"10 cells left", 71, 10, {3, 71}, {3, 81}},
                              // Longer than a row: continues on the next row from column 1.
-                             FitCase{1, 100, {3, 1}, {4, 21}},
-                             FitCase{2, 100, {4, 1}, {5, 21}},
+                             FitCase{"100 from column 1", 1, 100, {3, 1}, {4, 21}},
+                             FitCase{"100 from column 2", 2, 100, {4, 1}, {5, 21}},
                              // 256 or more always start a new row unless at column 1.
-                             FitCase{2, 256, {4, 1}, {7, 17}}));
+                             FitCase{"256 from column 2", 2, 256, {4, 1}, {7, 17}}),
+                         CaseName());
 
 TEST_F(ScreenTest, NumberItemCountsItsTrailingBlank) {
   locate(console, 3, 70);
@@ -119,7 +121,7 @@ struct ControlCase {
 
 class ControlCodes : public ScreenTest, public ::testing::WithParamInterface<ControlCase> {};
 
-TEST_P(ControlCodes, MoveTheCursorWithoutWritingCells) {
+TEST_P(ControlCodes, MoveTheCursor) {
   const ControlCase c = GetParam();
   locate(console, 5, 8);
   print_text(console, c.text, Ending::stay);
@@ -144,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The cursor codes at the edges of the screen: they never scroll.
 struct EdgeCase {
+  const char* name;
   Place start;
   std::uint8_t code;
   Place after;
@@ -161,17 +164,19 @@ TEST_P(CursorEdges, StopAtTheEdges) {
   EXPECT_EQ(cursor(screen()).column, c.after.column);
 }
 
+// Codes 28 to 31: right, left, up, down.
 INSTANTIATE_TEST_SUITE_P(Edges, CursorEdges,
-                         ::testing::Values(EdgeCase{{3, 80}, 28, {4, 1}},
-                                           EdgeCase{{24, 80}, 28, {24, 80}},
-                                           EdgeCase{{25, 80}, 28, {25, 80}},
-                                           EdgeCase{{3, 1}, 29, {2, 80}},
-                                           EdgeCase{{1, 1}, 29, {1, 1}},
-                                           EdgeCase{{25, 1}, 29, {25, 1}},
-                                           EdgeCase{{1, 5}, 30, {1, 5}},
-                                           EdgeCase{{25, 5}, 30, {25, 5}},
-                                           EdgeCase{{24, 5}, 31, {24, 5}},
-                                           EdgeCase{{25, 5}, 31, {25, 5}}));
+                         ::testing::Values(EdgeCase{"right wraps", {3, 80}, 28, {4, 1}},
+                                           EdgeCase{"right on 24", {24, 80}, 28, {24, 80}},
+                                           EdgeCase{"right on 25", {25, 80}, 28, {25, 80}},
+                                           EdgeCase{"left wraps", {3, 1}, 29, {2, 80}},
+                                           EdgeCase{"left at home", {1, 1}, 29, {1, 1}},
+                                           EdgeCase{"left on 25", {25, 1}, 29, {25, 1}},
+                                           EdgeCase{"up on 1", {1, 5}, 30, {1, 5}},
+                                           EdgeCase{"up on 25", {25, 5}, 30, {25, 5}},
+                                           EdgeCase{"down on 24", {24, 5}, 31, {24, 5}},
+                                           EdgeCase{"down on 25", {25, 5}, 31, {25, 5}}),
+                         CaseName());
 
 TEST_F(ScreenTest, FormFeedBlanksThePrintWindowButNotRow25) {
   locate(console, 25, 1);

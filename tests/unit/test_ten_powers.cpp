@@ -1,4 +1,4 @@
-#include <gmp.h>
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -17,62 +17,46 @@
 namespace plaxen {
 namespace {
 
-// An exact integer of any size.
-class Big {
- public:
-  explicit Big(std::uint64_t value = 0) {
-    mpz_init(z);
-    testing::set_words(z, 0, value);
-  }
-  Big(const Big& other) { mpz_init_set(z, other.z); }
-  Big& operator=(const Big&) = delete;
-  ~Big() { mpz_clear(z); }
-  static Big power(unsigned long base, unsigned long exponent) {
-    Big result;
-    mpz_ui_pow_ui(result.z, base, exponent);
-    return result;
-  }
-  mpz_t z;
-};
+using testing::bit_length;
+using testing::from_word;
+
+mpz_class power(unsigned long base, unsigned long exponent) {
+  mpz_class result;
+  mpz_ui_pow_ui(result.get_mpz_t(), base, exponent);
+  return result;
+}
 
 // num / den x 2^exponent rounded to nearest, ties to even, to 64 significant bits: the
 // quotient is taken with 65 or 66 bits and the remainder kept as a sticky bit.
-Extended round_rational(const Big& num, const Big& den, long exponent) {
-  const long shift = 66 - static_cast<long>(mpz_sizeinbase(num.z, 2)) +
-                     static_cast<long>(mpz_sizeinbase(den.z, 2));
-  Big scaled_num(num), scaled_den(den), quotient, remainder;
-  if (shift > 0) mpz_mul_2exp(scaled_num.z, num.z, static_cast<unsigned long>(shift));
-  if (shift < 0) mpz_mul_2exp(scaled_den.z, den.z, static_cast<unsigned long>(-shift));
-  mpz_tdiv_qr(quotient.z, remainder.z, scaled_num.z, scaled_den.z);
-  const bool sticky = mpz_sgn(remainder.z) != 0;
-  const auto drop = static_cast<unsigned long>(mpz_sizeinbase(quotient.z, 2) - 64);
-  Big kept, rest;
-  mpz_tdiv_q_2exp(kept.z, quotient.z, drop);
-  mpz_tdiv_r_2exp(rest.z, quotient.z, drop);
-  const Big half = Big::power(2, drop - 1);
-  const int against_half = mpz_cmp(rest.z, half.z);
-  if (against_half > 0 || (against_half == 0 && (sticky || mpz_odd_p(kept.z))))
-    mpz_add_ui(kept.z, kept.z, 1);
+Extended round_rational(const mpz_class& num, const mpz_class& den, long exponent) {
+  const long shift = 66 - bit_length(num) + bit_length(den);
+  const mpz_class scaled_num = shift > 0 ? mpz_class(num << static_cast<mp_bitcnt_t>(shift)) : num;
+  const mpz_class scaled_den = shift < 0 ? mpz_class(den << static_cast<mp_bitcnt_t>(-shift)) : den;
+  const mpz_class quotient = scaled_num / scaled_den;
+  const bool sticky = scaled_num % scaled_den != 0;
+  const auto drop = static_cast<mp_bitcnt_t>(bit_length(quotient) - 64);
+  mpz_class kept = quotient >> drop;
+  const mpz_class rest = quotient - (kept << drop);
+  const mpz_class half = mpz_class(1) << (drop - 1);
+  if (rest > half || (rest == half && (sticky || kept % 2 != 0))) ++kept;
   long scale = exponent - shift + static_cast<long>(drop);
-  if (mpz_sizeinbase(kept.z, 2) > 64) {
-    mpz_tdiv_q_2exp(kept.z, kept.z, 1);
+  if (bit_length(kept) > 64) {
+    kept >>= 1;
     ++scale;
   }
-  return Extended{false, static_cast<std::int32_t>(scale), testing::low_word(kept.z)};
+  return Extended{false, static_cast<std::int32_t>(scale), testing::low_word(kept)};
 }
 
 // 10^n, exactly, rounded to 64 bits.
 Extended rounded_ten_power(int n) {
-  const Big power = Big::power(10, static_cast<unsigned long>(n < 0 ? -n : n));
-  return n < 0 ? round_rational(Big(1), power, 0) : round_rational(power, Big(1), 0);
+  const mpz_class ten = power(10, static_cast<unsigned long>(n < 0 ? -n : n));
+  return n < 0 ? round_rational(1, ten, 0) : round_rational(ten, 1, 0);
 }
 
 // a x b, exactly, rounded to 64 bits.
 Extended rounded_product(const Extended& a, const Extended& b) {
-  Big product(a.significand);
-  const Big factor(b.significand);
-  mpz_mul(product.z, product.z, factor.z);
-  return round_rational(product, Big(1), long{a.exponent} + b.exponent);
+  return round_rational(from_word(a.significand) * from_word(b.significand), 1,
+                        long{a.exponent} + b.exponent);
 }
 
 // The exponents the table holds: 1 to 7, 8 to 56 by 8, 64, 128, 192, 256, their negatives,
@@ -138,12 +122,10 @@ std::optional<double> scaled_then_rounded(std::uint64_t significand, int exponen
 
 void expect_as_scaled(std::uint64_t significand, int exponent) {
   const std::optional<double> expected = scaled_then_rounded(significand, exponent);
-  const std::optional<double> shortcut = scale_to_double(significand, exponent);
-  ASSERT_EQ(shortcut.has_value(), expected.has_value()) << significand << "E" << exponent;
-  if (expected) {
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(*shortcut), std::bit_cast<std::uint64_t>(*expected))
-        << significand << "E" << exponent;
-  }
+  const std::uint64_t expected_bits =
+      expected ? std::bit_cast<std::uint64_t>(*expected) : no_double;
+  ASSERT_EQ(scale_to_double(significand, exponent), expected_bits)
+      << significand << "E" << exponent;
 }
 
 // The significand nearest to (the midpoint above d) / 10^exponent, d a positive double.
@@ -152,20 +134,16 @@ std::uint64_t significand_at_midpoint(double d, int exponent) {
   const double fraction = std::frexp(d, &binary_exponent);
   // d = integer x 2^(e - 53)
   const auto integer = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  Big numerator(2 * integer + 1), denominator(1);  // the midpoint: numerator x 2^(e-54)
+  mpz_class numerator = from_word(2 * integer + 1);  // the midpoint: numerator x 2^(e-54)
+  mpz_class denominator = 1;
   const long twos = binary_exponent - 54;
-  if (twos > 0) mpz_mul_2exp(numerator.z, numerator.z, static_cast<unsigned long>(twos));
-  if (twos < 0) mpz_mul_2exp(denominator.z, denominator.z, static_cast<unsigned long>(-twos));
-  const Big ten = Big::power(10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
-  mpz_mul(exponent < 0 ? numerator.z : denominator.z, exponent < 0 ? numerator.z : denominator.z,
-          ten.z);
+  if (twos > 0) numerator <<= static_cast<mp_bitcnt_t>(twos);
+  if (twos < 0) denominator <<= static_cast<mp_bitcnt_t>(-twos);
+  const mpz_class ten = power(10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
+  (exponent < 0 ? numerator : denominator) *= ten;
   // floor((2 x numerator + denominator) / (2 x denominator)): rounded to the nearest integer
-  mpz_mul_2exp(numerator.z, numerator.z, 1);
-  mpz_add(numerator.z, numerator.z, denominator.z);
-  mpz_mul_2exp(denominator.z, denominator.z, 1);
-  Big quotient;
-  mpz_fdiv_q(quotient.z, numerator.z, denominator.z);
-  return testing::low_word(quotient.z);
+  const mpz_class quotient = (2 * numerator + denominator) / (2 * denominator);
+  return testing::low_word(quotient);
 }
 
 // scale_to_double takes a shortcut of one multiplication wherever it can prove that the

@@ -110,7 +110,7 @@ TEST_F(PseudoTerminal, RawModeDeliversControlKeysAsBytesWithoutEcho) {
 
 // Typing on a display-only terminal shows nothing; Ctrl-C is a signal key, not a byte,
 // and the line typed before it is kept.
-TEST_F(PseudoTerminal, DisplayOnlyModeEchoesNothingAndTakesCtrlCAsASignalKey) {
+TEST_F(PseudoTerminal, DisplayOnlyModeEchoesNothingAndKeepsCtrlCASignal) {
   termios modes{};
   ASSERT_EQ(::tcgetattr(pty_.terminal, &modes), 0);
   const termios display = display_only_mode(modes);

@@ -100,7 +100,7 @@ class TerminalPlatformTest : public ::testing::Test {
   termios found_{};
 };
 
-TEST_F(TerminalPlatformTest, ReadsControlKeysAsCharactersAndReportsKeysTypedAhead) {
+TEST_F(TerminalPlatformTest, ControlKeysAsCharactersAndKeyWaiting) {
   TerminalPlatform platform(streams());
   EXPECT_TRUE(platform.input_is_terminal());
   EXPECT_TRUE(platform.output_is_terminal());
@@ -190,7 +190,7 @@ TEST_F(TerminalPlatformTest, ResizeSignalsRepaintWhenTheSizeMayHaveChanged) {
 // Not asked for its style, the terminal gets its default cursor style back.
 constexpr std::string_view default_style = "\033[0 q";
 
-TEST_F(TerminalPlatformTest, RawWhileRunningAndGivenBackByFinishOrDestructor) {
+TEST_F(TerminalPlatformTest, RawWhileRunningGivenBackByFinishOrDestructor) {
   Display display(pty_.controller);
   {
     TerminalPlatform platform(streams());

@@ -97,7 +97,7 @@ TEST_F(RedirectedInputTest, PipeIsReadOneByteAtATimeAndTheRestStaysInIt) {
 
 // The LF of a CR LF is taken with the CR, from a pipe too, whether it is there at once or
 // comes later; no other byte after a CR is taken.
-TEST_F(RedirectedInputTest, PipeTakesTheLineFeedOfACarriageReturnAndNothingElse) {
+TEST_F(RedirectedInputTest, PipeTakesOnlyTheLineFeedAfterACarriageReturn) {
   struct Case {
     const char* name;
     std::string before;  // in the pipe before the keys are taken
@@ -228,7 +228,7 @@ TEST_F(RedirectedPlatformTest, SigintWhileAPipeIsAwaitedIsCtrlBreak) {
 
 // Neither stream a terminal: no frame, bell or delay anywhere, and standard output gets
 // exactly the bytes written to it.
-TEST_F(RedirectedPlatformTest, WithoutATerminalNothingIsShownAndNothingWaits) {
+TEST_F(RedirectedPlatformTest, WithoutATerminalNothingShowsNothingWaits) {
   TerminalPlatform platform({pipe_[0], output_[1], false});
   TextScreen screen;
   platform.show(screen);

@@ -22,11 +22,7 @@ using detail::Uint128;
 constexpr int trials = 200'000;
 constexpr std::uint64_t all_ones = ~std::uint64_t{0};
 
-mpz_class to_mpz(Uint128 value) {
-  mpz_class result;
-  testing::set_words(result.get_mpz_t(), value.high, value.low);
-  return result;
-}
+mpz_class to_mpz(Uint128 value) { return testing::from_words(value.high, value.low); }
 
 mpz_class to_mpz(std::uint64_t value) { return to_mpz(Uint128{value}); }
 

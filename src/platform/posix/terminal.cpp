@@ -243,7 +243,7 @@ bool TerminalPlatform::take_display_events() {
 void TerminalPlatform::show(const TextScreen& screen) {
   if (display_fd_ < 0) return;
   take_display_events();
-  send(display_fd_, renderer_.frame(screen));
+  send(display_fd_, renderer_.frame(view_.of(screen, renderer_.size())));
   shown_ = screen;
 }
 
@@ -299,7 +299,7 @@ Key TerminalPlatform::read_key() {
   if (std::optional<Key> key = ready_key()) return *key;  // no wait, nothing to take
   terminal_signals::drain_wakeup();
   terminal_signals::take_interrupt();  // one that came while nothing waited is dropped
-  if (take_display_events() && shown_) send(display_fd_, renderer_.frame(*shown_));
+  if (take_display_events() && shown_) show(*shown_);
   for (;;) {
     if (std::optional<Key> key = ready_key()) return *key;
     // A buffered start of a sequence (a lone Esc) is decoded as it stands when no
@@ -315,7 +315,7 @@ Key TerminalPlatform::read_key() {
       case Wake::signal:
         terminal_signals::drain_wakeup();
         if (terminal_signals::take_interrupt()) return {Key::Kind::character, 3};
-        if (take_display_events() && shown_) send(display_fd_, renderer_.frame(*shown_));
+        if (take_display_events() && shown_) show(*shown_);
         break;
     }
   }
@@ -346,7 +346,7 @@ bool TerminalPlatform::write_output(std::string_view bytes) {
 void TerminalPlatform::finish(const TextScreen& screen) {
   if (display_fd_ >= 0) {
     take_display_events();
-    send(display_fd_, renderer_.finish(screen));
+    send(display_fd_, renderer_.finish(view_.of(screen, renderer_.size())));
   }
   // Keys typed while nothing read them (during the march, or on a display whose keys are
   // not read at all) go nowhere, not to the shell.

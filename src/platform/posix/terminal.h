@@ -19,6 +19,7 @@
 #include "platform/cursor_style.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
+#include "platform/screen_view.h"
 #include "platform/posix/terminal_input.h"
 
 namespace plaxen {
@@ -111,6 +112,8 @@ class TerminalPlatform final : public Platform {
   KeyDecoder decoder_;
   std::optional<RedirectedInput> redirected_input_;
   Renderer renderer_;
+  // The part of the screen a terminal smaller than it shows.
+  ScreenView view_;
   // The screen of the last frame, for a repaint while a key is awaited.
   std::optional<TextScreen> shown_;
 };

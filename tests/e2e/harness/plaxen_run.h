@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pty_session.h"
@@ -31,6 +32,9 @@ Scenario after_first_line(Scenario scenario);
 class PlaxenRun : public PtySession {
  public:
   explicit PlaxenRun(LaunchOptions options = {}) : PtySession(PLAXEN_BINARY, options) {}
+  // Another program in plaxen's place: the Windows build under wine, say.
+  PlaxenRun(std::string program, LaunchOptions options)
+      : PtySession(std::move(program), std::move(options)) {}
 
   // Waits until the prompt ("a ", "b " or "c ") with its "? " stands at column 1 of `row`
   // and the cursor waits after it; `answer` then types `line` and Enter.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gmp_words.h"
+
 namespace plaxen::exact {
 namespace {
 
@@ -18,15 +20,9 @@ struct Binary {
   long exponent = 0;
 };
 
-long bit_length(const mpz_class& value) {
-  return value == 0 ? 0 : static_cast<long>(mpz_sizeinbase(value.get_mpz_t(), 2));
-}
+using testing::bit_length;
 
-mpz_class power_of_two(long n) {
-  mpz_class result = 1;
-  mpz_mul_2exp(result.get_mpz_t(), result.get_mpz_t(), static_cast<mp_bitcnt_t>(n));
-  return result;
-}
+mpz_class power_of_two(long n) { return mpz_class(1) << static_cast<mp_bitcnt_t>(n); }
 
 mpq_class to_rational(const Binary& value) {
   if (value.exponent >= 0) return mpq_class(value.mantissa * power_of_two(value.exponent));

@@ -108,39 +108,17 @@ std::string_view read_text(std::string_view text, ReadText& read) {
 }
 
 // 5^0 to 5^60, shared by every oracle and never changed after it is made.
-struct PowersOfFive {
-  static constexpr int count = 61;
-  std::array<mpz_t, count> powers;
-  PowersOfFive() {
-    for (int k = 0; k < count; ++k) {
-      mpz_init(powers[static_cast<std::size_t>(k)]);
-      mpz_ui_pow_ui(powers[static_cast<std::size_t>(k)], 5, static_cast<unsigned long>(k));
-    }
-  }
-  ~PowersOfFive() {
-    for (auto& power : powers) mpz_clear(power);
-  }
-  PowersOfFive(const PowersOfFive&) = delete;
-  PowersOfFive& operator=(const PowersOfFive&) = delete;
-};
-
-const PowersOfFive& powers_of_five() {
-  static const PowersOfFive table;
-  return table;
+const std::array<mpz_class, 61>& powers_of_five() {
+  static const std::array<mpz_class, 61> powers = [] {
+    std::array<mpz_class, 61> table;
+    table[0] = 1;
+    for (std::size_t k = 1; k < table.size(); ++k) table[k] = table[k - 1] * 5;
+    return table;
+  }();
+  return powers;
 }
 
 }  // namespace
-
-NumberOracle::NumberOracle() {
-  mpz_init2(scaled_value_, 256);
-  mpz_init2(scaled_bound_, 256);
-  powers_of_five();
-}
-
-NumberOracle::~NumberOracle() {
-  mpz_clear(scaled_value_);
-  mpz_clear(scaled_bound_);
-}
 
 bool NumberOracle::scaled_value_within(float value, int point, unsigned long lower,
                                        unsigned long upper) {
@@ -152,13 +130,14 @@ bool NumberOracle::scaled_value_within(float value, int point, unsigned long low
   // the bound's side of the comparison.
   const int fives = 8 - point;
   const int twos = binary_exponent - 24 + 1 + fives;
-  const auto& powers = powers_of_five().powers;
-  mpz_mul_ui(scaled_value_, powers[static_cast<std::size_t>(fives > 0 ? fives : 0)], m);
-  mpz_mul_2exp(scaled_value_, scaled_value_, static_cast<mp_bitcnt_t>(twos > 0 ? twos : 0));
+  const auto& powers = powers_of_five();
+  // In place, as the sweep calls this billions of times: no temporaries.
+  scaled_value_ = powers[static_cast<std::size_t>(fives > 0 ? fives : 0)] * m;
+  scaled_value_ <<= static_cast<mp_bitcnt_t>(twos > 0 ? twos : 0);
   auto compare_with = [&](unsigned long bound) {
-    mpz_mul_ui(scaled_bound_, powers[static_cast<std::size_t>(fives < 0 ? -fives : 0)], bound);
-    mpz_mul_2exp(scaled_bound_, scaled_bound_, static_cast<mp_bitcnt_t>(twos < 0 ? -twos : 0));
-    return mpz_cmp(scaled_value_, scaled_bound_);
+    scaled_bound_ = powers[static_cast<std::size_t>(fives < 0 ? -fives : 0)] * bound;
+    scaled_bound_ <<= static_cast<mp_bitcnt_t>(twos < 0 ? -twos : 0);
+    return cmp(scaled_value_, scaled_bound_);
   };
   return compare_with(lower) >= 0 && compare_with(upper) < 0;
 }

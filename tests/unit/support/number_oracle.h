@@ -3,7 +3,7 @@
 // with exact big-integer arithmetic that the value rounds half up to those digits.
 #pragma once
 
-#include <gmp.h>
+#include <gmpxx.h>
 
 #include <cstdint>
 #include <string_view>
@@ -12,11 +12,6 @@ namespace plaxen::testing {
 
 class NumberOracle {
  public:
-  NumberOracle();
-  ~NumberOracle();
-  NumberOracle(const NumberOracle&) = delete;
-  NumberOracle& operator=(const NumberOracle&) = delete;
-
   // Empty when `text` is the number text of the finite Single with these bits; otherwise
   // what is wrong with it.
   std::string_view fault(std::uint32_t bits, std::string_view text);
@@ -25,8 +20,8 @@ class NumberOracle {
   // Whether lower <= value x 2 x 10^(8 - point) < upper for the magnitude of `value`.
   bool scaled_value_within(float value, int point, unsigned long lower, unsigned long upper);
 
-  mpz_t scaled_value_;
-  mpz_t scaled_bound_;
+  mpz_class scaled_value_;  // kept between calls, so that their limbs are reused
+  mpz_class scaled_bound_;
 };
 
 }  // namespace plaxen::testing

@@ -146,11 +146,13 @@ std::vector<Family> boundary_families() {
        [sign](std::uint64_t i) { return sign(i) | static_cast<std::uint32_t>(i >> 1); }},
       {"ties", ties->size() * 6,
        [ties, sign](std::uint64_t i) {
-         const std::uint32_t tie = (*ties)[i / 6];
+         const std::uint32_t tie = (*ties)[static_cast<std::size_t>(i / 6)];
          return sign(i) | (tie + static_cast<std::uint32_t>(i / 2 % 3) - 1);
        }},
       {"decimal edges", edges->size() * 2,
-       [edges, sign](std::uint64_t i) { return sign(i) | (*edges)[i / 2]; }},
+       [edges, sign](std::uint64_t i) {
+         return sign(i) | (*edges)[static_cast<std::size_t>(i / 2)];
+       }},
   };
 }
 

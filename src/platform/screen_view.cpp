@@ -1,0 +1,59 @@
+#include "platform/screen_view.h"
+
+#include <algorithm>
+
+namespace plaxen {
+namespace {
+
+// The notice in black on white, so that it is not taken for a row of the screen.
+constexpr Attribute notice_attribute = 0x70;
+
+std::string size_text(int columns, int rows) {
+  return std::to_string(columns) + "x" + std::to_string(rows);
+}
+
+}  // namespace
+
+std::string ScreenView::notice(TerminalSize size) {
+  return "Needs " + size_text(screen_columns, screen_rows) + ", this terminal is " +
+         size_text(size.columns, size.rows);
+}
+
+int ScreenView::follow(int first, int place, int shown, int count) {
+  if (place < first) first = place;
+  if (place >= first + shown) first = place - shown + 1;
+  return std::clamp(first, 1, count - shown + 1);
+}
+
+const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size) {
+  if (size.rows >= screen_rows && size.columns >= screen_columns) return screen;
+  // 1. The part shown: every row but the notice's, all columns, each at most the screen's.
+  const bool with_notice = size.rows >= 2;
+  const int rows = std::min(size.rows - (with_notice ? 1 : 0), screen_rows - 1);
+  const int columns = std::min(size.columns, screen_columns);
+  // 2. Moved so that it holds the cursor's cell (column 81 is shown in column 80).
+  const int cursor_column = std::min<int>(screen.cursor_column, screen_columns);
+  top_ = follow(top_, screen.cursor_row, rows, screen_rows);
+  left_ = follow(left_, cursor_column, columns, screen_columns);
+  // 3. That part at the top left, then the notice, the rest blank.
+  view_ = screen;
+  view_.cells.fill(Cell{32, 0});
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      view_.at(row, column) = screen.at(top_ + row - 1, left_ + column - 1);
+    }
+  }
+  if (with_notice) {
+    const std::string text = notice(size);
+    for (int column = 1; column <= columns; ++column) {
+      const auto index = static_cast<std::size_t>(column - 1);
+      const char code = index < text.size() ? text[index] : ' ';
+      view_.at(rows + 1, column) = {static_cast<std::uint8_t>(code), notice_attribute};
+    }
+  }
+  view_.cursor_row = static_cast<std::uint8_t>(screen.cursor_row - top_ + 1);
+  view_.cursor_column = static_cast<std::uint8_t>(cursor_column - left_ + 1);
+  return view_;
+}
+
+}  // namespace plaxen

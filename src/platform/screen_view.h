@@ -1,0 +1,35 @@
+// What a terminal smaller than the 80x25 screen shows of it: the rows and columns around
+// the cursor that fit, so that what is typed is always in sight, and on the last row a
+// notice naming the size needed and the size the terminal has. Pure: a screen in, the
+// screen to draw out; the screen itself is never changed.
+#pragma once
+
+#include <string>
+
+#include "console/screen.h"
+#include "platform/renderer.h"
+
+namespace plaxen {
+
+class ScreenView {
+ public:
+  // `screen` itself on a terminal of 80x25 or more. On a smaller one: a screen whose top
+  // left holds the part that fits (the notice row aside), moved only as far as the cursor
+  // needs, with the cursor where that part shows it; on a terminal of one row, the cursor's
+  // row alone. The result lives until the next call.
+  const TextScreen& of(const TextScreen& screen, TerminalSize size);
+
+  // The notice on a terminal of `size`.
+  static std::string notice(TerminalSize size);
+
+ private:
+  // The first of `shown` places (rows or columns) that keeps `place` in sight, moved as
+  // little as possible from `first`, within a line of `count`.
+  static int follow(int first, int place, int shown, int count);
+
+  int top_ = 1;   // the screen row shown in the terminal's first row
+  int left_ = 1;  // the screen column shown in its first column
+  TextScreen view_;
+};
+
+}  // namespace plaxen

@@ -1,0 +1,104 @@
+#include "platform/windows/console_control.h"
+
+#include <atomic>
+#include <iterator>
+
+namespace plaxen::windows::console_control {
+namespace {
+
+// The VT state a frame may leave, reset before the modes are given back.
+constexpr wchar_t virtual_terminal_reset[] =
+    L"\033" L"7"    // DECSC: saves the cursor position, which the next step loses
+    L"\033[r"       // DECSTBM: the scroll region is the whole screen again
+    L"\033" L"8"    // DECRC: the cursor back where it was
+    L"\033[0m"      // SGR 0: attributes reset
+    L"\033[?7h"     // DECAWM: autowrap on
+    L"\033[0 q"     // DECSCUSR 0: the default cursor shape
+    L"\033[?25h";   // DECTCEM: cursor visible
+
+HANDLE break_requested = nullptr;
+std::atomic<bool> break_pending{false};
+HANDLE reading_thread = nullptr;  // the thread of a blocking read, while it reads
+std::atomic<bool> reading{false};
+FoundConsole attached{};
+std::atomic<bool> is_attached{false};
+LPTOP_LEVEL_EXCEPTION_FILTER earlier_filter = nullptr;
+
+void give_back_attached() {
+  if (is_attached.exchange(false)) restore(attached);
+}
+
+BOOL WINAPI on_control_event(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      break_pending = true;
+      ::SetEvent(break_requested);
+      if (reading) ::CancelSynchronousIo(reading_thread);
+      return TRUE;
+    default:
+      // Close, logoff, shutdown: the process ends after this; the next handler ends it.
+      give_back_attached();
+      return FALSE;
+  }
+}
+
+LONG WINAPI on_crash(EXCEPTION_POINTERS* exception) {
+  give_back_attached();
+  return earlier_filter != nullptr ? earlier_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+void restore(const FoundConsole& found) {
+  if (found.display != nullptr) {
+    if (found.virtual_terminal) {
+      DWORD written = 0;
+      ::WriteConsoleW(found.display, virtual_terminal_reset,
+                      static_cast<DWORD>(std::size(virtual_terminal_reset) - 1), &written,
+                      nullptr);
+    }
+    ::SetConsoleTextAttribute(found.display, found.attributes);
+    CONSOLE_CURSOR_INFO cursor = found.cursor;
+    cursor.bVisible = TRUE;  // shown at the end, as on every way out
+    ::SetConsoleCursorInfo(found.display, &cursor);
+    ::SetConsoleMode(found.display, found.display_mode);
+  }
+  if (found.input != nullptr) ::SetConsoleMode(found.input, found.input_mode);
+}
+
+void install() {
+  break_requested = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
+                    &reading_thread, 0, FALSE, DUPLICATE_SAME_ACCESS);
+  ::SetConsoleCtrlHandler(on_control_event, TRUE);
+  earlier_filter = ::SetUnhandledExceptionFilter(on_crash);
+}
+
+void uninstall() {
+  ::SetUnhandledExceptionFilter(earlier_filter);
+  ::SetConsoleCtrlHandler(on_control_event, FALSE);
+  ::CloseHandle(reading_thread);
+  ::CloseHandle(break_requested);
+  reading_thread = nullptr;
+  break_requested = nullptr;
+}
+
+void attach(const FoundConsole& found) {
+  attached = found;
+  is_attached = true;
+}
+
+void detach() { is_attached = false; }
+
+HANDLE break_event() { return break_requested; }
+
+bool take_break() {
+  ::ResetEvent(break_requested);
+  return break_pending.exchange(false);
+}
+
+void begin_blocking_read() { reading = true; }
+void end_blocking_read() { reading = false; }
+
+}  // namespace plaxen::windows::console_control

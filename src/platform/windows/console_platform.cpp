@@ -1,0 +1,333 @@
+#include "platform/windows/console_platform.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
+#include <vector>
+
+#include "platform/windows/key_events.h"
+
+namespace plaxen::windows {
+namespace {
+
+static_assert(right_alt_pressed == RIGHT_ALT_PRESSED && left_alt_pressed == LEFT_ALT_PRESSED &&
+              right_ctrl_pressed == RIGHT_CTRL_PRESSED && left_ctrl_pressed == LEFT_CTRL_PRESSED &&
+              shift_pressed == SHIFT_PRESSED && enhanced_key == ENHANCED_KEY);
+static_assert(vk::cancel == VK_CANCEL && vk::menu == VK_MENU && vk::snapshot == VK_SNAPSHOT &&
+              vk::numpad_0 == VK_NUMPAD0 && vk::f1 == VK_F1 && vk::f12 == VK_F12 &&
+              vk::oem_minus == VK_OEM_MINUS && vk::oem_plus == VK_OEM_PLUS);
+
+bool is_missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return !is_missing(handle) && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// The console itself, for showing the screen while standard output is redirected.
+HANDLE open_console_output() {
+  HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+  return console == INVALID_HANDLE_VALUE ? nullptr : console;
+}
+
+// Single key events, unechoed, with Ctrl-C a key rather than a signal; window size events
+// for a repaint. Quick edit and insert mode stay as the user set them.
+DWORD keyboard_mode(DWORD found) {
+  return ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT |
+         (found & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE));
+}
+
+// VT sequences taken as commands, a line feed that does not return the carriage, and
+// the control codes (the bell) carried out.
+DWORD virtual_terminal_mode(DWORD found) {
+  return found | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+         DISABLE_NEWLINE_AUTO_RETURN;
+}
+
+std::optional<COORD> cursor_of(HANDLE display) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(display, &info)) return std::nullopt;
+  return info.dwCursorPosition;
+}
+
+// Whether the console carries out VT sequences in the mode it has just accepted: a
+// console that only passes them on (wine's, on a POSIX terminal) stores their characters
+// as text and moves its cursor over them. SGR 0 is the probe: carried out, it changes
+// nothing a frame does not set again. Passed on, its characters are overwritten when the
+// cell API's first frame clears the window.
+bool carries_out_sequences(HANDLE display) {
+  const std::optional<COORD> before = cursor_of(display);
+  constexpr wchar_t probe[] = L"\033[0m";
+  DWORD written = 0;
+  ::WriteConsoleW(display, probe, static_cast<DWORD>(std::size(probe) - 1), &written, nullptr);
+  const std::optional<COORD> after = cursor_of(display);
+  if (before && after && (before->X != after->X || before->Y != after->Y)) {
+    ::SetConsoleCursorPosition(display, *before);
+    return false;
+  }
+  return true;
+}
+
+int font_height(HANDLE display) {
+  CONSOLE_FONT_INFO font{};
+  if (!::GetCurrentConsoleFont(display, FALSE, &font) || font.dwFontSize.Y <= 0) return 16;
+  return font.dwFontSize.Y;
+}
+
+// Writes all of `bytes`, again for what a partial write left. Returns false when the
+// handle is a pipe whose reader has gone; any other failure is ignored.
+bool write_fully(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    if (!::WriteFile(handle, bytes.data(), wanted, &written, nullptr)) {
+      const DWORD error = ::GetLastError();
+      return error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE;
+    }
+    if (written == 0) return true;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+constexpr Key break_key{Key::Kind::character, 3};
+
+}  // namespace
+
+ConsolePlatform::ConsolePlatform()
+    : input_(::GetStdHandle(STD_INPUT_HANDLE)),
+      output_(::GetStdHandle(STD_OUTPUT_HANDLE)),
+      input_console_(is_console(input_)),
+      output_console_(is_console(output_)),
+      display_(output_console_  ? output_
+               : input_console_ ? open_console_output()
+                                : nullptr),
+      display_opened_(!output_console_ && display_ != nullptr) {
+  console_control::install();
+  if (input_console_) {
+    ::GetConsoleMode(input_, &found_.input_mode);
+    found_.input = input_;
+    ::SetConsoleMode(input_, keyboard_mode(found_.input_mode));
+  } else {
+    redirected_input_.emplace(input_);
+  }
+  if (display_ != nullptr) {
+    ::GetConsoleMode(display_, &found_.display_mode);
+    ::GetConsoleCursorInfo(display_, &found_.cursor);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (::GetConsoleScreenBufferInfo(display_, &info)) found_.attributes = info.wAttributes;
+    found_.display = display_;
+    measure_window();
+    cell_height_ = font_height(display_);
+    // Where VT sequences are refused (before Windows 10) or not carried out, the cell API
+    // draws the frames.
+    virtual_terminal_ = ::SetConsoleMode(display_, virtual_terminal_mode(found_.display_mode)) != 0 &&
+                        carries_out_sequences(display_);
+    if (!virtual_terminal_) ::SetConsoleMode(display_, found_.display_mode | ENABLE_PROCESSED_OUTPUT);
+    found_.virtual_terminal = virtual_terminal_;
+    if (virtual_terminal_) renderer_.emplace(true, window_);
+  }
+  console_control::attach(found_);
+  given_back_ = false;
+}
+
+ConsolePlatform::~ConsolePlatform() {
+  give_back();
+  if (redirected_input_) redirected_input_->give_back();
+  console_control::uninstall();
+  if (display_opened_) ::CloseHandle(display_);
+}
+
+void ConsolePlatform::give_back() {
+  if (given_back_) return;
+  console_control::detach();
+  console_control::restore(found_);
+  given_back_ = true;
+}
+
+void ConsolePlatform::measure_window() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(display_, &info)) return;
+  origin_ = {info.srWindow.Left, info.srWindow.Top};
+  window_ = {info.srWindow.Bottom - info.srWindow.Top + 1,
+             info.srWindow.Right - info.srWindow.Left + 1};
+}
+
+void ConsolePlatform::write_display(std::string_view utf8) {
+  if (utf8.empty()) return;
+  const int size = static_cast<int>(utf8.size());
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), size);
+  for (int done = 0; done < length;) {
+    DWORD written = 0;
+    if (!::WriteConsoleW(display_, text.data() + done, static_cast<DWORD>(length - done), &written,
+                         nullptr) ||
+        written == 0) {
+      return;
+    }
+    done += static_cast<int>(written);
+  }
+}
+
+void ConsolePlatform::draw_cells(const TextScreen& screen) {
+  if (clear_pending_) {
+    // The whole window blank in the console's own colours, so that nothing of the earlier
+    // contents stays beside or below the 80x25 screen.
+    for (SHORT row = 0; row < window_.rows; ++row) {
+      const COORD start{origin_.X, static_cast<SHORT>(origin_.Y + row)};
+      const auto width = static_cast<DWORD>(window_.columns);
+      DWORD done = 0;
+      ::FillConsoleOutputCharacterW(display_, L' ', width, start, &done);
+      ::FillConsoleOutputAttribute(display_, found_.attributes, width, start, &done);
+    }
+    cells_.invalidate();
+    clear_pending_ = false;
+  }
+  if (const std::optional<CellFront::Rows> rows = cells_.changed_rows(screen)) {
+    std::vector<CHAR_INFO> buffer;
+    for (int row = rows->first; row <= rows->last; ++row) {
+      for (int column = 1; column <= screen_columns; ++column) {
+        const ConsoleCell cell = console_cell(screen.at(row, column));
+        CHAR_INFO info{};
+        info.Char.UnicodeChar = static_cast<WCHAR>(cell.glyph);
+        info.Attributes = cell.attribute;
+        buffer.push_back(info);
+      }
+    }
+    SMALL_RECT region{origin_.X, static_cast<SHORT>(origin_.Y + rows->first - 1),
+                      static_cast<SHORT>(origin_.X + screen_columns - 1),
+                      static_cast<SHORT>(origin_.Y + rows->last - 1)};
+    ::WriteConsoleOutputW(display_, buffer.data(),
+                          COORD{screen_columns, static_cast<SHORT>(rows->last - rows->first + 1)},
+                          COORD{0, 0}, &region);
+  }
+  // Column 81 (just after a write into column 80) is shown in column 80.
+  const int column = std::min<int>(screen.cursor_column, screen_columns);
+  ::SetConsoleCursorPosition(display_, COORD{static_cast<SHORT>(origin_.X + column - 1),
+                                             static_cast<SHORT>(origin_.Y + screen.cursor_row - 1)});
+}
+
+void ConsolePlatform::show_cursor(const TextScreen& screen) {
+  CONSOLE_CURSOR_INFO wanted{cursor_size_percent(screen.cursor_shape, cell_height_),
+                             screen.cursor_visible ? TRUE : FALSE};
+  if (!screen.cursor_visible && cursor_shown_) wanted.dwSize = cursor_shown_->dwSize;
+  if (cursor_shown_ && cursor_shown_->dwSize == wanted.dwSize &&
+      cursor_shown_->bVisible == wanted.bVisible) {
+    return;
+  }
+  ::SetConsoleCursorInfo(display_, &wanted);
+  cursor_shown_ = wanted;
+}
+
+void ConsolePlatform::draw(const TextScreen& screen, bool last) {
+  if (display_ == nullptr) return;
+  if (renderer_) {
+    write_display(last ? renderer_->finish(screen) : renderer_->frame(screen));
+  } else {
+    draw_cells(screen);
+  }
+  if (!last) show_cursor(screen);
+  shown_ = screen;
+}
+
+void ConsolePlatform::show(const TextScreen& screen) { draw(screen, false); }
+
+void ConsolePlatform::bell() {
+  if (display_ != nullptr) write_display("\a");
+}
+
+void ConsolePlatform::delay(int milliseconds) {
+  if (display_ != nullptr && milliseconds > 0) ::Sleep(static_cast<DWORD>(milliseconds));
+}
+
+void ConsolePlatform::take_console_input() {
+  std::array<INPUT_RECORD, 64> records{};
+  DWORD waiting = 0;
+  while (::GetNumberOfConsoleInputEvents(input_, &waiting) && waiting > 0) {
+    DWORD count = 0;
+    if (!::ReadConsoleInputW(input_, records.data(), static_cast<DWORD>(records.size()), &count) ||
+        count == 0) {
+      return;
+    }
+    for (const INPUT_RECORD& record : std::span(records.data(), count)) {
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT && display_ != nullptr) {
+        // A new size: the next frame repaints everything.
+        measure_window();
+        if (renderer_) renderer_->resize(window_);
+        cells_.invalidate();
+        clear_pending_ = true;
+        if (shown_) draw(*shown_, false);
+      }
+      if (record.EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+      const std::optional<Key> translated = translate_key_event(
+          {key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode,
+           static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
+      if (!translated) continue;
+      for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) {
+        keys_.push_back(*translated);
+      }
+    }
+  }
+}
+
+Key ConsolePlatform::next_taken_key() {
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+Key ConsolePlatform::read_key() {
+  if (!keys_.empty()) return next_taken_key();
+  console_control::take_break();  // one that came while nothing waited is dropped
+  if (redirected_input_) {
+    for (;;) {
+      console_control::begin_blocking_read();
+      const std::optional<Key> key = redirected_input_->next_key();
+      console_control::end_blocking_read();
+      if (key) return *key;
+      if (console_control::take_break()) return break_key;
+    }
+  }
+  for (;;) {
+    take_console_input();
+    if (!keys_.empty()) return next_taken_key();
+    const std::array<HANDLE, 2> waited{input_, console_control::break_event()};
+    const DWORD woken = ::WaitForMultipleObjects(2, waited.data(), FALSE, INFINITE);
+    if (woken == WAIT_OBJECT_0 + 1 && console_control::take_break()) return break_key;
+    // The console has gone: its input has ended.
+    if (woken == WAIT_FAILED) return {Key::Kind::end_of_input, 0};
+  }
+}
+
+bool ConsolePlatform::key_waiting() {
+  if (!keys_.empty()) return true;
+  if (redirected_input_) return redirected_input_->key_waiting();
+  take_console_input();
+  return !keys_.empty();
+}
+
+// Redirected input has no keys typed ahead: the bytes after the last one used are left
+// for the next reader.
+void ConsolePlatform::discard_typeahead() {
+  keys_.clear();
+  if (input_console_) ::FlushConsoleInputBuffer(input_);
+}
+
+bool ConsolePlatform::write_output(std::string_view bytes) {
+  return is_missing(output_) || write_fully(output_, bytes);
+}
+
+void ConsolePlatform::finish(const TextScreen& screen) {
+  draw(screen, true);
+  // Keys typed while nothing read them (during the march) go nowhere, not to the shell.
+  discard_typeahead();
+  shown_.reset();
+  give_back();
+  if (redirected_input_) redirected_input_->give_back();
+}
+
+}  // namespace plaxen::windows

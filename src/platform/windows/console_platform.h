@@ -1,0 +1,85 @@
+// The platform on the Windows console: key events from the console's input buffer,
+// frames of the screen model as VT sequences where the console takes them (Windows 10 and
+// later, Windows Terminal) or else through its cell API, the bell, delays, redirected
+// standard streams, and the console given back as it was found at every way out.
+//
+// Where the screen is shown: on standard output when it is the console; otherwise on the
+// console itself (CONOUT$) when standard input is the console; otherwise nowhere, and
+// then nothing waits. Nothing but the bytes of `write_output` reaches a redirected
+// standard output.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+#include "platform/renderer.h"
+#include "platform/windows/console_cells.h"
+#include "platform/windows/console_control.h"
+#include "platform/windows/redirected_input.h"
+
+namespace plaxen::windows {
+
+class ConsolePlatform final : public Platform {
+ public:
+  // Tests each standard handle once for being the console, finds the display, and puts
+  // the keyboard and the display into the modes of the run.
+  ConsolePlatform();
+  // Gives the console back as it was found if `finish` has not.
+  ~ConsolePlatform() override;
+  ConsolePlatform(const ConsolePlatform&) = delete;
+  ConsolePlatform& operator=(const ConsolePlatform&) = delete;
+  ConsolePlatform(ConsolePlatform&&) = delete;
+  ConsolePlatform& operator=(ConsolePlatform&&) = delete;
+
+  bool input_is_terminal() override { return input_console_; }
+  bool output_is_terminal() override { return output_console_; }
+  void show(const TextScreen& screen) override;
+  void bell() override;
+  void delay(int milliseconds) override;
+  // Ctrl-C and Ctrl-Break while it waits are the character 3; one that came before it was
+  // called is dropped. Redirected input gives every byte as a character.
+  Key read_key() override;
+  bool key_waiting() override;
+  void discard_typeahead() override;
+  bool write_output(std::string_view bytes) override;
+  void finish(const TextScreen& screen) override;
+
+ private:
+  // Takes every input record waiting in the console's buffer, without waiting.
+  void take_console_input();
+  Key next_taken_key();
+  void draw(const TextScreen& screen, bool last);
+  void draw_cells(const TextScreen& screen);
+  void show_cursor(const TextScreen& screen);
+  void write_display(std::string_view utf8);
+  // The console's visible window: where the screen is drawn and how large it is.
+  void measure_window();
+  void give_back();
+
+  HANDLE input_;
+  HANDLE output_;
+  bool input_console_;
+  bool output_console_;
+  HANDLE display_ = nullptr;  // where frames go; nullptr: nowhere
+  bool display_opened_ = false;
+  console_control::FoundConsole found_{};
+  bool given_back_ = true;
+  bool virtual_terminal_ = false;
+  std::optional<Renderer> renderer_;  // the frames of a VT console
+  CellFront cells_;                   // the frames of the cell API
+  bool clear_pending_ = true;         // the cell API's first frame clears the window
+  COORD origin_{};                    // the window's top-left cell in the buffer
+  TerminalSize window_{};
+  int cell_height_ = 16;
+  std::optional<CONSOLE_CURSOR_INFO> cursor_shown_;
+  std::deque<Key> keys_;  // keys taken from the console's buffer, not yet read
+  std::optional<RedirectedInput> redirected_input_;
+  std::optional<TextScreen> shown_;  // the last frame, for a repaint after a resize
+};
+
+}  // namespace plaxen::windows

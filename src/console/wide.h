@@ -27,8 +27,10 @@ struct Uint128 {
   constexpr Uint128(std::uint64_t high_half, std::uint64_t low_half)
       : high(high_half), low(low_half) {}
 
-  // Members compare in declaration order: the high half first.
-  friend constexpr auto operator<=>(const Uint128&, const Uint128&) = default;
+  friend constexpr bool operator==(const Uint128&, const Uint128&) = default;
+  friend constexpr std::strong_ordering operator<=>(const Uint128& a, const Uint128& b) {
+    return a.high != b.high ? a.high <=> b.high : a.low <=> b.low;
+  }
 };
 
 constexpr Uint128 operator+(Uint128 a, Uint128 b) {
@@ -77,7 +79,7 @@ constexpr Uint128 portable_multiply_wide(std::uint64_t a, std::uint64_t b) {
 
 struct Division {
   Uint128 quotient;
-  std::uint64_t remainder;
+  std::uint64_t remainder = 0;
 };
 
 // (high x 2^64 + low) / divisor when high < divisor, so that the quotient has 64 bits: long

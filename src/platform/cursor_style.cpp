@@ -82,7 +82,7 @@ std::string QueryAnswers::take(std::string_view bytes) {
       keys += held_[i++];
       continue;
     }
-    const Found found = match_at(std::string_view(held_).substr(i));
+    const Found found = match_at(std::string_view{held_}.substr(i));
     if (found.match == Match::incomplete) break;
     if (found.match == Match::none) {
       keys += held_[i++];

@@ -49,13 +49,13 @@ class QueryAnswers {
  private:
   enum class Match { none, incomplete, style_report, attributes };
   struct Found {
-    Match match;
+    Match match = Match::none;
     std::size_t length = 0;
     std::optional<std::string> style = std::nullopt;
   };
   static Found match_at(std::string_view bytes);
 
-  std::string held_;
+  std::string held_{};
   bool complete_ = false;
   std::optional<std::string> reported_style_;
 };

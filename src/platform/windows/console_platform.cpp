@@ -84,8 +84,10 @@ bool write_fully(HANDLE handle, std::string_view bytes) {
     DWORD written = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
     if (!::WriteFile(handle, bytes.data(), wanted, &written, nullptr)) {
+      // ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under wine.
       const DWORD error = ::GetLastError();
-      return error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE;
+      return error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE &&
+             error != ERROR_PIPE_NOT_CONNECTED;
     }
     if (written == 0) return true;
     bytes.remove_prefix(written);

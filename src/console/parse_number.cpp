@@ -43,10 +43,11 @@ class Reader {
     const int code = static_cast<unsigned char>(*at_);
     return code >= 'a' && code <= 'z' ? code - ('a' - 'A') : code;
   }
-  // The next code after any blanks, which are passed over.
-  int peek_after_blanks() {
+  // The next code after any blanks, which are passed over, as it stands: for the signs,
+  // the suffixes and "&", which have no small letters.
+  int symbol_after_blanks() {
     skip_blanks();
-    return peek();
+    return at_ == end_ ? end_of_text : static_cast<unsigned char>(*at_);
   }
   void advance() { ++at_; }
   void skip_blanks() {
@@ -122,12 +123,10 @@ void read_significand(Reader& in, DecimalNumber& number) {
   if (!has_point) {
     take_digits();
     point_position = significant;
-    if (at != end && *at == '.') {
-      has_point = true;
-      ++at;
-    }
+    has_point = at != end && *at == '.';
+    at += has_point ? 1 : 0;
   }
-  if (has_point) take_digits();
+  take_digits();  // after the point; without one it stops at once, on a code that ends
   has_digit = has_digit || significant != 0;
   if (at != end && *at == '.' && !has_digit) ++at;
   number.has_digit = has_digit;
@@ -162,11 +161,9 @@ void read_exponent(Reader& in, DecimalNumber& number) {
 
 DecimalNumber read_decimal(Reader& in) {
   DecimalNumber number;
-  const int code = in.peek_after_blanks();
-  if (code == '+' || code == '-') {
-    number.negative = code == '-';
-    in.advance();
-  }
+  const int code = in.symbol_after_blanks();
+  number.negative = code == '-';
+  in.position() += code == '+' || code == '-' ? 1 : 0;  // no branch on a random sign
   read_significand(in, number);
   read_exponent(in, number);
   return number;
@@ -212,7 +209,7 @@ enum class Suffix { none, single_type, double_type, integer_type, long_type };
 
 Suffix read_suffix(Reader& in) {
   Suffix suffix = Suffix::none;
-  switch (in.peek_after_blanks()) {
+  switch (in.symbol_after_blanks()) {
     case '!':
       suffix = Suffix::single_type;
       break;
@@ -331,7 +328,7 @@ ParsedNumber parse_radix(Reader& in) {
 
 ParsedNumber parse_number(std::string_view text) {
   Reader in(text);
-  if (in.peek_after_blanks() == '&') {
+  if (in.symbol_after_blanks() == '&') {
     in.advance();
     return parse_radix(in);
   }

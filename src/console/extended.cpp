@@ -50,14 +50,7 @@ Wide round_right(Wide magnitude, int shift, bool inexact) {
   return up ? kept + 1 : kept;
 }
 
-// The same for a 64-bit magnitude, 1 <= shift <= 64, exact: the result may carry into bit
-// 64 - shift (into nothing when shift is 64).
-std::uint64_t round_right(std::uint64_t magnitude, int shift) {
-  const std::uint64_t kept = shift == 64 ? 0 : magnitude >> shift;
-  const std::uint64_t rest = magnitude - (shift == 64 ? 0 : kept << shift);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  return kept + ((rest > half) | ((rest == half) & kept));  // no branch on random bits
-}
+using detail::round_right;  // the 64-bit form
 
 // (magnitude + a fraction below one unit when inexact) x 2^exponent, rounded to 64 bits.
 // When inexact, magnitude has more than 64 bits, so the fraction lies below the rounding
@@ -223,27 +216,8 @@ std::uint64_t detail::single_encoding(const Extended& value) {
   return round_to_format(value, single_format).value_or(single_overflow);
 }
 
-// The double's own bits for the normal Single range (2^-126 <= |value| < 2^128), which is
-// round_to_format of its exact Extended there: the 53-bit significand loses 29 bits, and
-// adding the rounded significand (2^23 to 2^24) to the shifted exponent less one carries
-// a rounding up to 2^24 into the exponent, up to the infinity that means overflow.
-std::uint64_t detail::single_encoding(double value) {
-  constexpr int double_fraction = double_format.precision - 1;  // 52
-  constexpr int single_fraction = single_format.precision - 1;  // 23
-  constexpr std::uint64_t single_infinity = std::uint64_t{0xFF} << single_fraction;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const std::int64_t exponent =
-      static_cast<std::int64_t>(bits >> double_fraction & 0x7FF) - double_format.max_exponent;
-  if (exponent < single_format.min_exponent || exponent > single_format.max_exponent) {
-    return single_encoding(from_double(value));
-  }
-  const std::uint64_t hidden = std::uint64_t{1} << double_fraction;
-  const std::uint64_t kept =
-      round_right((bits & (hidden - 1)) | hidden, double_fraction - single_fraction);
-  const auto biased = static_cast<std::uint64_t>(exponent + single_format.max_exponent);
-  const std::uint64_t magnitude = ((biased - 1) << single_fraction) + kept;
-  if (magnitude >= single_infinity) return single_overflow;
-  return (bits >> double_format.sign_bit) << single_format.sign_bit | magnitude;
+std::uint64_t detail::single_encoding_outside(std::uint64_t bits) {
+  return single_encoding(from_double(std::bit_cast<double>(bits)));
 }
 
 std::optional<double> round_to_double(const Extended& value) {

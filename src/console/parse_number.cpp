@@ -43,10 +43,11 @@ class Reader {
     const int code = static_cast<unsigned char>(*at_);
     return code >= 'a' && code <= 'z' ? code - ('a' - 'A') : code;
   }
-  // The next code after any blanks, which are passed over.
-  int peek_after_blanks() {
+  // The next code after any blanks, which are passed over, as it stands: for the signs,
+  // the suffixes and "&", which have no small letters.
+  int symbol_after_blanks() {
     skip_blanks();
-    return peek();
+    return at_ == end_ ? end_of_text : static_cast<unsigned char>(*at_);
   }
   void advance() { ++at_; }
   void skip_blanks() {
@@ -122,12 +123,10 @@ void read_significand(Reader& in, DecimalNumber& number) {
   if (!has_point) {
     take_digits();
     point_position = significant;
-    if (at != end && *at == '.') {
-      has_point = true;
-      ++at;
-    }
+    has_point = at != end && *at == '.';
+    at += has_point ? 1 : 0;
   }
-  if (has_point) take_digits();
+  take_digits();  // after the point; without one it stops at once, on a code that ends
   has_digit = has_digit || significant != 0;
   if (at != end && *at == '.' && !has_digit) ++at;
   number.has_digit = has_digit;
@@ -162,11 +161,9 @@ void read_exponent(Reader& in, DecimalNumber& number) {
 
 DecimalNumber read_decimal(Reader& in) {
   DecimalNumber number;
-  const int code = in.peek_after_blanks();
-  if (code == '+' || code == '-') {
-    number.negative = code == '-';
-    in.advance();
-  }
+  const int code = in.symbol_after_blanks();
+  number.negative = code == '-';
+  in.position() += code == '+' || code == '-' ? 1 : 0;  // no branch on a random sign
   read_significand(in, number);
   read_exponent(in, number);
   return number;
@@ -182,14 +179,14 @@ std::optional<std::int64_t> typed_integer(const DecimalNumber& number) {
   return number.negative ? -magnitude : magnitude;
 }
 
-// A double magnitude to a Single with the sign, rounded to nearest with ties to even,
+// A double magnitude, given by its encoding, to a Single with the sign, rounded to nearest with ties to even,
 // subnormals and zeros included, by the integer rounding of extended.h: the same bits on
 // every machine, whatever the hardware rounding mode or the precision in which the
 // compiler evaluates floating point (the x87 of 32-bit x86 keeps excess precision). No
 // value when the magnitude is too large for a Single (from 2^128 - 2^103 on).
-std::optional<Single> to_single(double magnitude, bool negative) {
+std::optional<Single> to_single(std::uint64_t magnitude, bool negative) {
   const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
-  return round_to_single(std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign));
+  return round_double_encoding_to_single(magnitude | sign);
 }
 
 // The magnitude as a double: M x 10^E scaled in extended precision and rounded; no value
@@ -205,14 +202,14 @@ std::optional<Single> decimal_value(const DecimalNumber& number) {
       std::clamp<std::int64_t>(typed_scale - significand_digits, lowest_scale, highest_scale));
   const std::uint64_t magnitude = scale_to_double(significand, limited);
   if (magnitude == no_double) return std::nullopt;
-  return to_single(std::bit_cast<double>(magnitude), number.negative);
+  return to_single(magnitude, number.negative);
 }
 
 enum class Suffix { none, single_type, double_type, integer_type, long_type };
 
 Suffix read_suffix(Reader& in) {
   Suffix suffix = Suffix::none;
-  switch (in.peek_after_blanks()) {
+  switch (in.symbol_after_blanks()) {
     case '!':
       suffix = Suffix::single_type;
       break;
@@ -324,14 +321,14 @@ ParsedNumber parse_radix(Reader& in) {
     if (suffix == Suffix::integer_type) fits = fits && in_range(as_read, INT16_MIN, INT16_MAX);
   }
   const double magnitude = std::abs(static_cast<double>(as_read));  // exact
-  return finish(in, fits, to_single(magnitude, as_read < 0));
+  return finish(in, fits, to_single(std::bit_cast<std::uint64_t>(magnitude), as_read < 0));
 }
 
 }  // namespace
 
 ParsedNumber parse_number(std::string_view text) {
   Reader in(text);
-  if (in.peek_after_blanks() == '&') {
+  if (in.symbol_after_blanks() == '&') {
     in.advance();
     return parse_radix(in);
   }

@@ -73,7 +73,7 @@ QueryAnswers::Found QueryAnswers::match_at(std::string_view bytes) {
   return unfinished();
 }
 
-std::string QueryAnswers::take(std::string_view bytes) {
+std::string QueryAnswers::take(std::string_view bytes, bool hold) {
   held_ += bytes;
   std::string keys;
   std::size_t i = 0;
@@ -83,8 +83,8 @@ std::string QueryAnswers::take(std::string_view bytes) {
       continue;
     }
     const Found found = match_at(std::string_view{held_}.substr(i));
-    if (found.match == Match::incomplete) break;
-    if (found.match == Match::none) {
+    if (found.match == Match::incomplete && hold) break;
+    if (found.match == Match::none || found.match == Match::incomplete) {
       keys += held_[i++];
       continue;
     }
@@ -96,9 +96,6 @@ std::string QueryAnswers::take(std::string_view bytes) {
   return keys;
 }
 
-std::string QueryAnswers::release() {
-  complete_ = true;
-  return std::exchange(held_, {});
-}
+std::string QueryAnswers::release_held() { return std::exchange(held_, {}); }
 
 }  // namespace plaxen

@@ -36,15 +36,16 @@ CursorSequences cursor_sequences(bool linux_console, const std::optional<std::st
 // keyboard while they are awaited; every other byte is a key and passes through in order.
 class QueryAnswers {
  public:
-  // The keys among `bytes`. A possible start of an answer at the end is held back until
-  // the bytes after it show what it is.
-  std::string take(std::string_view bytes);
+  // The keys among `bytes`. With `hold`, a possible start of an answer at the end is held
+  // back until the bytes after it show what it is; without, only whole answers are taken
+  // out (for answers that come late, while a lone Esc must reach the key decoder at once).
+  std::string take(std::string_view bytes, bool hold = true);
   // Whether the DA1 answer has come: the terminal has said all it will.
   bool complete() const { return complete_; }
   // The DECSCUSR parameter the terminal reported, if it did.
   const std::optional<std::string>& reported_style() const { return reported_style_; }
-  // No more answers are awaited: the bytes held back, which are keys then.
-  std::string release();
+  // The bytes held back, as keys: the wait for the rest of an answer is over.
+  std::string release_held();
 
  private:
   enum class Match { none, incomplete, style_report, attributes };

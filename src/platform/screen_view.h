@@ -1,7 +1,8 @@
 // What a terminal smaller than the 80x25 screen shows of it: the rows and columns around
-// the cursor that fit, so that what is typed is always in sight, and on the last row a
-// notice naming the size needed and the size the terminal has. Pure: a screen in, the
-// screen to draw out; the screen itself is never changed.
+// the cursor that fit, so that what is typed is always in sight, and on the row below them
+// a notice naming the size needed and the size the terminal has (the last row, or row 25
+// of a narrow terminal with more rows: the renderer draws 25 rows at most). Pure: a
+// screen in, the screen to draw out; the screen itself is never changed.
 #pragma once
 
 #include <string>

@@ -13,7 +13,8 @@ namespace {
 
 namespace scenarios = plaxen::scenarios;
 
-// Upper bounds, each a little above what the program sends (the printed figures).
+// The goals, set near the best terminal library's figures for the same screens (274 B,
+// 478-565 B and 1891 B); what the program sends is printed beside them.
 constexpr std::size_t first_frame_budget = 300;
 constexpr std::size_t repaint_budget = 600;
 constexpr std::size_t standard_run_budget = 1900;

@@ -14,8 +14,8 @@ namespace {
 namespace scenarios = plaxen::scenarios;
 using scenarios::repeated;
 
-const std::regex end_of_input_report(
-    "Input past end of file in module PLAXEN   at address [0-9A-F]{4}:[0-9A-F]{4}");
+const std::string end_of_input_report =
+    "Input past end of file in module PLAXEN   at address [0-9A-F]{4}:[0-9A-F]{4}";
 
 // `plaxen <&-` on a terminal: no descriptor of the program's own stands in for standard
 // input; the input has ended, so the first entry stops with error 62 and no key wait.
@@ -26,7 +26,7 @@ TEST(ClosedInput, IsAnInputThatHasEnded) {
   ASSERT_TRUE(run.wait_for_exit());
   EXPECT_EQ(describe(run.status()), "exited with status 0");
   EXPECT_EQ(run.screen().row_text(5), "a ?");
-  EXPECT_TRUE(std::regex_match(run.screen().row_text(6), end_of_input_report))
+  EXPECT_TRUE(std::regex_match(run.screen().row_text(6), std::regex(end_of_input_report)))
       << run.screen().dump();
   EXPECT_EQ(run.screen().row_text(7), "");
   EXPECT_TRUE(terminal_given_back(run));
@@ -44,13 +44,12 @@ TEST(ShellPrompt, StartsOnABlankRowBelowTheLastWords) {
     std::string last_words;
     int shell_row;
   };
-  const std::string report =
-      "Input past end of file in module PLAXEN   at address [0-9A-F]{4}:[0-9A-F]{4}";
   const Case cases[] = {
       // "*Break*" right after the typed 12, the screen's cursor still in that row.
       {"break from a file", "1\n12\x03", false, "", 6, "b \\? 12\\*Break\\*", 7},
       // Retries scroll the screen; the report ends on row 24 with the screen's cursor there.
-      {"end of input after retries", repeated("x\n", 12), false, "", 24, report, 25},
+      {"end of input after retries", repeated("x\n", 12), false, "", 24, end_of_input_report,
+       25},
       // The prompts go to the file; the terminal shows the typed lines, the cursor after 42.
       {"break with output to a file", "", true, "1\r42\x03", 2, "42", 3},
   };

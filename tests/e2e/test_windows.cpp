@@ -115,6 +115,9 @@ TEST_F(WindowsConsole, CtrlCWhileTypingBreaks) {
       "*Break* on row 6, the closing line on row 7"));
   ASSERT_TRUE(run.press_key_to_end());
   EXPECT_EQ(describe(run.status()), "exited with status 0");
+  // The shell's line starts on the blank row below the closing line.
+  EXPECT_EQ(run.screen().cursor_row(), 8);
+  EXPECT_EQ(run.screen().cursor_column(), 1);
 }
 
 }  // namespace

@@ -40,6 +40,33 @@ TEST(ConsoleCells, FramesWriteTheRowsFromTheFirstToTheLastChange) {
   EXPECT_EQ(front.changed_rows(screen), (CellFront::Rows{1, 25}));
 }
 
+TEST(ConsoleCells, ShellStartsOnTheFirstBlankRowAtOrBelowTheCursor) {
+  TextScreen screen;
+  for (int column = 1; column <= 10; ++column) screen.at(15, column).code = 3;  // hearts
+  screen.at(16, 1).code = 255;  // blank, as 0 and 32 are
+  struct Case {
+    const char* name;
+    int row, column, window_rows, shell;
+  };
+  const Case cases[] = {
+      {"at column 1 of a blank row: that row", 16, 1, 25, 16},
+      {"inside the hearts' row: the next blank row", 15, 5, 25, 16},
+      {"at column 1 of the hearts' row: below it", 15, 1, 25, 16},
+      {"after text on a blank-looking row: the row below", 16, 3, 25, 17},
+      {"on the last row of a 25-row window: it must scroll", 25, 2, 25, 26},
+      {"a taller window: the blank row below the screen", 25, 2, 30, 26},
+  };
+  for (const Case& c : cases) {
+    screen.cursor_row = static_cast<std::uint8_t>(c.row);
+    screen.cursor_column = static_cast<std::uint8_t>(c.column);
+    EXPECT_EQ(shell_row(screen, c.window_rows), c.shell) << c.name;
+  }
+  for (int row = 17; row <= 25; ++row) screen.at(row, 80).code = 'x';
+  screen.cursor_row = 16;
+  screen.cursor_column = 2;
+  EXPECT_EQ(shell_row(screen, 25), 26) << "every row below full";
+}
+
 TEST(ConsoleCells, CursorSizesDrawOneScanLineOrTheLowerHalf) {
   // The console draws height * percent / 100 scan lines.
   for (int height = 1; height <= 100; ++height) {

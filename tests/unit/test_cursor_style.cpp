@@ -45,10 +45,23 @@ TEST(QueryAnswers, PicksTheAnswersOutAndKeepsEveryKey) {
     std::string keys;
     for (const std::string& bytes : c.reads) keys += answers.take(bytes);
     EXPECT_EQ(answers.complete(), c.complete) << c.name;
-    keys += answers.release();
+    keys += answers.release_held();
     EXPECT_EQ(keys, c.keys) << c.name;
     EXPECT_EQ(answers.reported_style(), c.style) << c.name;
   }
+}
+
+// After the wait at start only whole answers are taken out: a late answer in one read
+// is, and a lone Esc or the start of one passes on at once.
+TEST(QueryAnswers, LateAnswersAreTakenOnlyWhole) {
+  QueryAnswers answers;
+  EXPECT_EQ(answers.take("\033", false), "\033");
+  EXPECT_EQ(answers.take("\033P1$r", false), "\033P1$r");
+  EXPECT_EQ(answers.take(std::string("x") + steady_bar_report, false), "x");
+  EXPECT_EQ(answers.reported_style(), "6");
+  EXPECT_FALSE(answers.complete());
+  EXPECT_EQ(answers.take(std::string(attributes) + "y", false), "y");
+  EXPECT_TRUE(answers.complete());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ constexpr std::uint32_t enhanced = windows::enhanced_key;
 
 Key ch(std::uint8_t code) { return {Key::Kind::character, code}; }
 Key ext(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
+Key glyph(std::uint8_t code) { return {Key::Kind::glyph, code}; }
 
 KeyEvent press(std::uint16_t virtual_key, std::uint16_t scan_code, char16_t character,
                std::uint32_t state = 0) {
@@ -90,14 +91,20 @@ TEST(KeyEvents, CharactersByTheirCodePage437Glyph) {
       {"space", press(0x20, 0x39, u' '), ch(32)},
       {"a", press(0x41, 0x1E, u'a'), ch('a')},
       {"A with Shift", press(0x41, 0x1E, u'A', shift), ch('A')},
-      {"e acute", press(0x45, 0x12, u'\u00E9'), ch(0x82)},
-      {"superscript two, code 253", press(0xDE, 0x29, u'\u00B2'), ch(253)},
-      {"black square, code 254", press(0x41, 0x1E, u'\u25A0'), ch(254)},
-      {"no-break space, code 255", press(0x20, 0x39, u'\u00A0'), ch(255)},
       {"keypad 7 with Num Lock", press(vk::numpad_0 + 7, 0x47, u'7'), ch('7')},
       {"AltGr-Q types @", press(0x51, 0x10, u'@', alt_gr), ch('@')},
-      {"a code Alt and the keypad composed", release(vk::menu, 0x38, u'\u00E9'), ch(0x82)},
+      // Text beyond ASCII comes as glyph keys, which never act as control keys.
+      {"e acute", press(0x45, 0x12, u'\u00E9'), glyph(0x82)},
+      {"superscript two, code 253", press(0xDE, 0x29, u'\u00B2'), glyph(253)},
+      {"black square, code 254", press(0x41, 0x1E, u'\u25A0'), glyph(254)},
+      {"no-break space, code 255", press(0x20, 0x39, u'\u00A0'), glyph(255)},
+      {"a pasted heart, code 3", press(0, 0, u'\u2665'), glyph(3)},
+      {"house, code 127", press(0, 0, u'\u2302'), glyph(127)},
+      {"figure space, code 0: no character", press(0, 0, u'\u2007'), std::nullopt},
       {"euro sign: not in code page 437", press(0x45, 0x12, u'\u20AC', alt_gr), std::nullopt},
+      // Alt with keypad digits composes a code, as the PC's keyboard does.
+      {"Alt and 130 on the keypad", release(vk::menu, 0x38, u'\u00E9'), ch(0x82)},
+      {"Alt and 3 on the keypad", release(vk::menu, 0x38, 3), ch(3)},
   });
 }
 

@@ -170,18 +170,20 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
 
 // Only where the keyboard is the display's own terminal, in raw mode, do the answers come
 // back to this program (elsewhere they would be left to the shell). The Linux console is
-// not asked: it knows neither question's first half and would show it.
+// not asked: it has no DECRQSS and would show the question's bytes.
 bool TerminalPlatform::answers_reach_the_keyboard() const {
   return streams_.ask_cursor_style && input_terminal_ && modes_changed_ && display_fd_ >= 0 &&
          !linux_console_ && same_terminal(streams_.input_fd, display_fd_);
 }
 
 // Sends the query and reads until the DA1 answer is in (or the time limit has passed);
-// the bytes that come with the answers are keys, kept for the line editor.
+// the bytes that come with the answers are keys, kept for the line editor. Answers that
+// come later, over a slow link, are still taken out of the keys when they arrive whole.
 void TerminalPlatform::ask_cursor_style() {
   send(display_fd_, cursor_style_query);
   const timespec deadline = after_milliseconds(answer_limit_ms);
-  awaiting_answers_ = true;
+  answers_awaited_ = true;
+  starting_ = true;
   while (!answers_.complete() && !input_ended_) {
     const int left = milliseconds_until(deadline);
     if (left <= 0) break;
@@ -190,8 +192,17 @@ void TerminalPlatform::ask_cursor_style() {
     if (ready == 0) break;
     if (ready > 0) read_input();  // otherwise a signal: wait on
   }
-  awaiting_answers_ = false;
-  decoder_.feed(answers_.release());
+  starting_ = false;
+  decoder_.feed(answers_.release_held());
+}
+
+std::string TerminalPlatform::without_answers(std::string_view bytes) {
+  const bool style_known = answers_.reported_style().has_value();
+  std::string keys = answers_.take(bytes, starting_);
+  if (answers_.complete()) answers_awaited_ = false;
+  // A late report: given back from now on.
+  if (!starting_ && !style_known && answers_.reported_style()) adopt_cursor_style();
+  return keys;
 }
 
 void TerminalPlatform::adopt_cursor_style() {
@@ -280,7 +291,11 @@ void TerminalPlatform::read_input() {
     }
     typed_ahead_ -= typed_ahead;
     const std::string_view keys(bytes.data(), length);
-    decoder_.feed(awaiting_answers_ ? answers_.take(keys) : keys);
+    if (answers_awaited_) {
+      decoder_.feed(without_answers(keys));
+    } else {
+      decoder_.feed(keys);
+    }
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The end of the input, or a terminal that has gone (EIO after a hangup).
     input_ended_ = true;

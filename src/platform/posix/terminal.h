@@ -82,6 +82,7 @@ class TerminalPlatform final : public Platform {
   void give_back_input();
   bool answers_reach_the_keyboard() const;
   void ask_cursor_style();
+  std::string without_answers(std::string_view bytes);
   // The cursor sequences for the style known now, in the renderer and the handlers.
   void adopt_cursor_style();
 
@@ -104,9 +105,10 @@ class TerminalPlatform final : public Platform {
   std::size_t typed_ahead_ = 0;
   bool linux_console_ = false;
   // The terminal's answers to the cursor style query, picked out of the keys while they
-  // are awaited at start.
+  // are awaited: at start, and then until the DA1 answer has come.
   QueryAnswers answers_;
-  bool awaiting_answers_ = false;
+  bool answers_awaited_ = false;
+  bool starting_ = false;
   // What puts the display back on an early way out (restore_sequence).
   std::string restore_;
   KeyDecoder decoder_;

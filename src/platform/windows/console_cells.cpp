@@ -29,6 +29,19 @@ std::optional<CellFront::Rows> CellFront::changed_rows(const TextScreen& screen)
   return rows;
 }
 
+int shell_row(const TextScreen& screen, int window_rows) {
+  const auto blank = [&screen](int row) {
+    if (row > screen_rows) return true;
+    for (int column = 1; column <= screen_columns; ++column) {
+      if (!cp437::is_blank(screen.at(row, column).code)) return false;
+    }
+    return true;
+  };
+  int row = screen.cursor_column == 1 ? screen.cursor_row : screen.cursor_row + 1;
+  while (row <= window_rows && !blank(row)) ++row;
+  return std::min(row, window_rows + 1);
+}
+
 std::uint32_t cursor_size_percent(CursorShape shape, int cell_height) {
   if (shape == CursorShape::half_block) return 50;
   // ceil(100 / height): exactly one scan line, whether or not the console rounds up.

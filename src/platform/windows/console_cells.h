@@ -41,6 +41,12 @@ class CellFront {
   bool known_ = false;
 };
 
+// Where the shell's next line starts after the last frame: column 1 of the first blank row
+// at or below the cursor's row (its own row only when the cursor is at column 1), so that
+// the line covers nothing the run wrote. Rows of the window below the screen are blank.
+// `window_rows` + 1 when no such row is left: the window must scroll up one line for it.
+int shell_row(const TextScreen& screen, int window_rows);
+
 // The cursor size (percent of the cell's height, as SetConsoleCursorInfo takes it) that
 // gives the shape: the bottom scan line of a cell `cell_height` pixels high for the
 // underline, the lower half for the half-height block. The console draws

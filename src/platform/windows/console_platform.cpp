@@ -84,8 +84,10 @@ bool write_fully(HANDLE handle, std::string_view bytes) {
     DWORD written = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
     if (!::WriteFile(handle, bytes.data(), wanted, &written, nullptr)) {
+      // ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under wine.
       const DWORD error = ::GetLastError();
-      return error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE;
+      return error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE &&
+             error != ERROR_PIPE_NOT_CONNECTED;
     }
     if (written == 0) return true;
     bytes.remove_prefix(written);
@@ -206,8 +208,23 @@ void ConsolePlatform::draw_cells(const TextScreen& screen) {
   }
   // Column 81 (just after a write into column 80) is shown in column 80.
   const int column = std::min<int>(screen.cursor_column, screen_columns);
+  set_cursor(column, screen.cursor_row);
+}
+
+void ConsolePlatform::set_cursor(int column, int row) {
   ::SetConsoleCursorPosition(display_, COORD{static_cast<SHORT>(origin_.X + column - 1),
-                                             static_cast<SHORT>(origin_.Y + screen.cursor_row - 1)});
+                                             static_cast<SHORT>(origin_.Y + row - 1)});
+}
+
+// The cell API's last frame leaves the cursor where the shell's next line starts.
+void ConsolePlatform::leave_for_shell(const TextScreen& screen) {
+  const int row = shell_row(screen, window_.rows);
+  if (row <= window_.rows) {
+    set_cursor(1, row);
+    return;
+  }
+  set_cursor(1, window_.rows);
+  write_display("\n");  // a line feed on the last row scrolls the window up one line
 }
 
 void ConsolePlatform::show_cursor(const TextScreen& screen) {
@@ -228,6 +245,7 @@ void ConsolePlatform::draw(const TextScreen& screen, bool last) {
     write_display(last ? renderer_->finish(screen) : renderer_->frame(screen));
   } else {
     draw_cells(screen);
+    if (last) leave_for_shell(screen);
   }
   if (!last) show_cursor(screen);
   shown_ = screen;

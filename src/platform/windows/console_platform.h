@@ -55,6 +55,8 @@ class ConsolePlatform final : public Platform {
   Key next_taken_key();
   void draw(const TextScreen& screen, bool last);
   void draw_cells(const TextScreen& screen);
+  void set_cursor(int column, int row);  // 1-based, in the window
+  void leave_for_shell(const TextScreen& screen);
   void show_cursor(const TextScreen& screen);
   void write_display(std::string_view utf8);
   // The console's visible window: where the screen is drawn and how large it is.

@@ -93,12 +93,23 @@ bool composes_code(const KeyEvent& event) {
   return keypad_digit || keypad_cursor;
 }
 
+// A character the console typed: ASCII as its character code (control codes included);
+// anything else, text in Unicode, as the glyph key of its code page 437 code, which never
+// acts as a control key. Code 0 is no character: the keyboard's null is the extended key 3.
 std::optional<Key> typed_character(char16_t typed) {
   if (typed == 0) return std::nullopt;
-  if (typed < 0x20 || typed == 0x7F) return character(static_cast<std::uint8_t>(typed));
+  if (typed < 0x80) return character(static_cast<std::uint8_t>(typed));
   const std::optional<std::uint8_t> code = cp437::from_code_point(typed);
-  if (!code) return std::nullopt;
-  return character(*code);
+  if (!code || *code == 0) return std::nullopt;
+  return Key{Key::Kind::glyph, *code};
+}
+
+// The code Alt and the keypad's digits composed, which the console gives as the character
+// of that code in its code page: a character key, as on the PC.
+std::optional<Key> composed_character(char16_t typed) {
+  std::optional<Key> key = typed_character(typed);
+  if (key) key->kind = Key::Kind::character;
+  return key;
 }
 
 }  // namespace
@@ -109,7 +120,7 @@ std::optional<Key> translate_key_event(const KeyEvent& event) {
   const bool shift = (event.control_state & shift_pressed) != 0;
   // 1. Releases.
   if (!event.key_down) {
-    if (event.virtual_key == vk::menu) return typed_character(event.character);
+    if (event.virtual_key == vk::menu) return composed_character(event.character);
     if (event.virtual_key == vk::snapshot && ctrl) return extended(0x72);
     return std::nullopt;
   }

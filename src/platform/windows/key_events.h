@@ -72,8 +72,8 @@ inline constexpr std::uint16_t oem_minus = 0xBD;
 // 4. Alt with a key of the main block: its scan code (Alt-letters), or 78-83 hexadecimal
 //    for the digits, minus and equals. AltGr (right Alt with left Ctrl) types characters.
 // 5. Ctrl-2 is the extended key 3 (the null character's key).
-// 6. Everything else by the character it types: control codes as they are, the rest by
-//    its code page 437 glyph.
+// 6. Everything else by the character it types: ASCII and control codes as characters,
+//    the rest as glyph keys of their code page 437 codes.
 std::optional<Key> translate_key_event(const KeyEvent& event);
 
 }  // namespace plaxen::windows

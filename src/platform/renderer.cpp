@@ -279,6 +279,7 @@ void Renderer::draw_cells(const TextScreen& screen) {
       const Look look = look_of(cell.code, cell.attribute);
       Look& shown = front(row, column);
       if (shown == look) continue;
+      if (is_blank(look) && erase_run(screen, row, column)) continue;
       move_to({row, column});
       set_pen(cell.attribute, is_blank(look));
       out_ += glyph(code_of(look));
@@ -287,6 +288,37 @@ void Renderer::draw_cells(const TextScreen& screen) {
       cursor_.column = std::min(column + 1, size_.columns);
     }
   }
+}
+
+// Cells from `column` on that are to become blank in one background, up to the last of
+// them that changes, erased at once where the terminal erases in the background colour
+// and that takes fewer bytes than writing the changed ones: EL when the blanks reach the
+// terminal's last column, else ECH. Returns whether they were.
+bool Renderer::erase_run(const TextScreen& screen, int row, int& column) {
+  if (!background_color_erase_) return false;
+  const Cell& first = screen.at(row, column);
+  const Look blank = look_of(first.code, first.attribute);
+  int last_changed = column;
+  int changed = 0;
+  int end = column;
+  for (; end <= visible_columns(); ++end) {
+    const Cell& cell = screen.at(row, end);
+    if (look_of(cell.code, cell.attribute) != blank) break;
+    if (front(row, end) != blank) {
+      ++changed;
+      last_changed = end;
+    }
+  }
+  // EL would blank the cells beside a screen narrower than the terminal too.
+  const bool to_line_end = end > visible_columns() && visible_columns() == size_.columns;
+  const std::string erase = to_line_end ? "\033[K" : csi(last_changed - column + 1, 'X');
+  if (static_cast<int>(erase.size()) >= changed) return false;
+  move_to({row, column});
+  set_pen(first.attribute, true);
+  out_ += erase;  // EL or ECH: in the pen's background; the cursor stays
+  for (int erased = column; erased <= last_changed; ++erased) front(row, erased) = blank;
+  column = last_changed;
+  return true;
 }
 
 std::string_view Renderer::glyph(std::uint8_t code) const {

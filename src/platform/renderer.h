@@ -77,6 +77,7 @@ class Renderer {
   void show_cursor(bool shown);
   void set_shape(Shape shape);
   void draw_cells(const TextScreen& screen);
+  bool erase_run(const TextScreen& screen, int row, int& column);
   std::string_view glyph(std::uint8_t code) const;
   void set_pen(Attribute attribute, bool blank);
 

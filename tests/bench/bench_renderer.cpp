@@ -111,6 +111,15 @@ Scenario character_typed_at_the_end_of_a_line() {
   return {shown(first_screen()), next};
 }
 
+// The line editor's Esc over a typed line of 70 characters.
+Scenario typed_line_erased() {
+  TextScreen typed = first_screen();
+  const Attribute attribute = typed.at(5, 1).attribute;
+  put(typed, 5, 5, std::string(70, '7'), attribute);
+  typed.cursor_column = 75;
+  return {shown(typed), first_screen()};
+}
+
 Scenario one_scroll_with_a_new_row() {
   TextScreen next = scrolled(printed_screen());
   put(next, window_bottom, 1, "Redo from start", 14);
@@ -152,6 +161,7 @@ BENCHMARK_CAPTURE(BM_Frame, nothing_changed, &nothing_changed)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, one_cell_elsewhere_in_the_current_colours, &one_cell_elsewhere_in_the_current_colours)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, one_cell_elsewhere_with_its_own_colours, &one_cell_elsewhere_with_its_own_colours)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, character_typed_at_the_end_of_a_line, &character_typed_at_the_end_of_a_line)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, typed_line_erased, &typed_line_erased)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, one_scroll_with_a_new_row, &one_scroll_with_a_new_row)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, one_scroll_of_numbered_lines, &one_scroll_of_numbered_lines)->UseManualTime();
 

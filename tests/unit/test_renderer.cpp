@@ -470,6 +470,29 @@ TEST(RendererReplayed, ScrollOrRewriteByBytes) {
   EXPECT_LE(bytes.size(), 30u) << testing::PrintToString(bytes);
 }
 
+// The line editor's Esc: the typed text goes at once, by EL to the end of the terminal's
+// row, or by ECH on a wider terminal, whose cells beside the screen keep their colours.
+TEST(RendererReplayed, ErasedLineIsOneErase) {
+  for (const TerminalSize size : {TerminalSize{25, 80}, TerminalSize{30, 100}}) {
+    const std::string context = std::to_string(size.columns) + " columns";
+    TextScreen screen = printing_screen();
+    put(screen, 5, 1, "a ? " + std::string(70, '7'), 11);
+    screen.cursor_visible = true;
+    screen.cursor_row = 5;
+    screen.cursor_column = 75;
+    Replay replay(size);
+    replay.frame(screen);
+    put(screen, 5, 5, std::string(70, ' '), 11);
+    screen.cursor_column = 5;
+    const std::string bytes = replay.frame(screen);
+    expect_shows(replay, screen, context);
+    EXPECT_LE(bytes.size(), 12u) << context << " " << testing::PrintToString(bytes);
+    if (size.columns > 80) {
+      EXPECT_EQ(replay.terminal.cell(5, 81).background, -1) << context;
+    }
+  }
+}
+
 TEST(RendererReplayed, InvalidateAndResizeRepaintEverything) {
   TextScreen screen = numbered_rows();
   Replay replay;
@@ -497,7 +520,7 @@ TEST(RendererReplayed, RandomFramesShowTheScreen) {
     Replay replay(size);
     for (int step = 0; step < 400; ++step) {
       const Attribute attribute = attributes[pick(0, 9)];
-      switch (pick(0, 7)) {
+      switch (pick(0, 8)) {
         case 0:
         case 1: {  // a few characters somewhere
           const int row = pick(1, 25);
@@ -527,6 +550,15 @@ TEST(RendererReplayed, RandomFramesShowTheScreen) {
             ++screen.cursor_column;
           }
           break;
+        case 7: {  // blanks over a stretch of a row, or to its end (an erased line)
+          const int row = pick(1, 25);
+          const int column = pick(1, 80);
+          const int end = pick(0, 1) ? 80 : std::min(80, column + pick(0, 30));
+          for (int erased = column; erased <= end; ++erased) {
+            screen.at(row, erased) = {32, static_cast<Attribute>(attribute & 0x70)};
+          }
+          break;
+        }
         default:
           if (pick(0, 9) == 0) {
             replay.terminal.feed("\033[H\033[2Jlost");

@@ -67,7 +67,8 @@ class StartedConsole {
 
 enum class Ending { stay, line_end };
 
-// Start: flags from the platform, the arithmetic settings, the screen at row 1, column 1.
+// Start: the output chosen from the platform's answers (the screen, or the redirected byte
+// stream), the arithmetic settings, the screen at row 1, column 1.
 void start_console(Console& console);
 
 // --- Printing --------------------------------------------------------------------------

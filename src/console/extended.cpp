@@ -216,8 +216,8 @@ std::uint64_t detail::single_encoding(const Extended& value) {
   return round_to_format(value, single_format).value_or(single_overflow);
 }
 
-std::uint64_t detail::single_encoding_outside(double value) {
-  return single_encoding(from_double(value));
+std::uint64_t detail::single_encoding_outside(std::uint64_t bits) {
+  return single_encoding(from_double(std::bit_cast<double>(bits)));
 }
 
 std::optional<double> round_to_double(const Extended& value) {

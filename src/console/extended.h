@@ -78,8 +78,11 @@ Extended divide(Single a, Single b);
 inline std::optional<Single> round_to_single(const Extended& value);
 std::optional<double> round_to_double(const Extended& value);
 
-// A double rounded to a Single: round_to_single(from_double(value)) in one call.
+// A double rounded to a Single: round_to_single(from_double(value)) in one call; the same
+// for a double given by its encoding, which keeps integer work out of the floating-point
+// registers.
 inline std::optional<Single> round_to_single(double value);
+inline std::optional<Single> round_double_encoding_to_single(std::uint64_t bits);
 
 namespace detail {
 // (magnitude >> shift) rounded to nearest, ties to even, 1 <= shift <= 64, exact: the
@@ -96,24 +99,23 @@ inline std::uint64_t round_right(std::uint64_t magnitude, int shift) {
 // unit in memory and reloads it whole, stalling the caller.
 constexpr std::uint64_t single_overflow = std::uint64_t{1} << 32;
 std::uint64_t single_encoding(const Extended& value);
-// A double outside the normal Single range, through its exact Extended.
-std::uint64_t single_encoding_outside(double value);
+// A double (by its encoding) outside the normal Single range, through its exact Extended.
+std::uint64_t single_encoding_outside(std::uint64_t bits);
 
 // A double inside the normal Single range (2^-126 <= |value| < 2^128) rounds from its own
 // bits, as round_to_format rounds its exact Extended there: the 53-bit significand loses
 // 29 bits, and adding the rounded significand (2^23 to 2^24) to the shifted exponent less
 // one carries a rounding up to 2^24 into the exponent, up to the infinity that means
 // overflow. Inline for number entry, which rounds every value this way.
-inline std::uint64_t single_encoding(double value) {
+inline std::uint64_t single_encoding_of_double(std::uint64_t bits) {
   constexpr int double_fraction = 52;
   constexpr int single_fraction = 23;
   constexpr std::int64_t double_bias = 1023;
   constexpr std::int64_t single_bias = 127;
   constexpr std::uint64_t single_infinity = std::uint64_t{0xFF} << single_fraction;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
   const std::int64_t exponent =
       static_cast<std::int64_t>(bits >> double_fraction & 0x7FF) - double_bias;
-  if (exponent < 1 - single_bias || exponent > single_bias) return single_encoding_outside(value);
+  if (exponent < 1 - single_bias || exponent > single_bias) return single_encoding_outside(bits);
   const std::uint64_t hidden = std::uint64_t{1} << double_fraction;
   const std::uint64_t kept =
       round_right((bits & (hidden - 1)) | hidden, double_fraction - single_fraction);
@@ -133,7 +135,10 @@ inline std::optional<Single> round_to_single(const Extended& value) {
   return detail::single_of_encoding(detail::single_encoding(value));
 }
 inline std::optional<Single> round_to_single(double value) {
-  return detail::single_of_encoding(detail::single_encoding(value));
+  return round_double_encoding_to_single(std::bit_cast<std::uint64_t>(value));
+}
+inline std::optional<Single> round_double_encoding_to_single(std::uint64_t bits) {
+  return detail::single_of_encoding(detail::single_encoding_of_double(bits));
 }
 
 }  // namespace plaxen

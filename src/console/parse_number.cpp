@@ -179,14 +179,14 @@ std::optional<std::int64_t> typed_integer(const DecimalNumber& number) {
   return number.negative ? -magnitude : magnitude;
 }
 
-// A double magnitude to a Single with the sign, rounded to nearest with ties to even,
+// A double magnitude, given by its encoding, to a Single with the sign, rounded to nearest with ties to even,
 // subnormals and zeros included, by the integer rounding of extended.h: the same bits on
 // every machine, whatever the hardware rounding mode or the precision in which the
 // compiler evaluates floating point (the x87 of 32-bit x86 keeps excess precision). No
 // value when the magnitude is too large for a Single (from 2^128 - 2^103 on).
-std::optional<Single> to_single(double magnitude, bool negative) {
+std::optional<Single> to_single(std::uint64_t magnitude, bool negative) {
   const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
-  return round_to_single(std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign));
+  return round_double_encoding_to_single(magnitude | sign);
 }
 
 // The magnitude as a double: M x 10^E scaled in extended precision and rounded; no value
@@ -202,7 +202,7 @@ std::optional<Single> decimal_value(const DecimalNumber& number) {
       std::clamp<std::int64_t>(typed_scale - significand_digits, lowest_scale, highest_scale));
   const std::uint64_t magnitude = scale_to_double(significand, limited);
   if (magnitude == no_double) return std::nullopt;
-  return to_single(std::bit_cast<double>(magnitude), number.negative);
+  return to_single(magnitude, number.negative);
 }
 
 enum class Suffix { none, single_type, double_type, integer_type, long_type };
@@ -321,7 +321,7 @@ ParsedNumber parse_radix(Reader& in) {
     if (suffix == Suffix::integer_type) fits = fits && in_range(as_read, INT16_MIN, INT16_MAX);
   }
   const double magnitude = std::abs(static_cast<double>(as_read));  // exact
-  return finish(in, fits, to_single(magnitude, as_read < 0));
+  return finish(in, fits, to_single(std::bit_cast<std::uint64_t>(magnitude), as_read < 0));
 }
 
 }  // namespace

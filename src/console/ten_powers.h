@@ -45,12 +45,12 @@ extern const std::array<Extended, estimate_entries> nearest_powers;
 std::uint64_t scaled_double(std::uint64_t significand, int exponent);
 }  // namespace detail
 
-// The estimate: the double in one multiplication, when it is provably that of the scaling;
-// the scaling itself otherwise. Inline, so that number entry's conversion runs without a
-// call.
+// The estimate: the encoding of the double in one multiplication, when it is provably that
+// of the scaling; no value otherwise (scale_to_double then scales). Inline, so that number
+// entry's conversion runs without a call.
 //
-// Contract and proof. V = M x 10^E exactly (M > 0, -64 <= E <= 27, so V and everything
-// near it lies well inside the normal double range).
+// Contract and proof. V = M x 10^E exactly (0 < M < 2^64, -64 <= E <= 27, so V and
+// everything near it lies well inside the normal double range).
 // 1. The scaling's result R: at most three table entries and three products, each rounded
 //    to 64 bits with a relative error of at most 2^-64, so |R - V| <= 6.01 x 2^-64 x V.
 // 2. The estimate W = M x nearest_ten_power(E), exactly (a 128-bit product): one rounded
@@ -67,11 +67,12 @@ std::uint64_t scaled_double(std::uint64_t significand, int exponent);
 // So outside 1008 <= f < 1040 (one value in 64) W rounded to 53 bits is R rounded to 53
 // bits: the double step's result. A value that is a double (typed integers, and short
 // fractions such as 2.5) has f near 0 or 2047 and always takes the estimate.
-inline std::uint64_t scale_to_double(std::uint64_t significand, int exponent) {
+inline std::optional<std::uint64_t> estimated_double(std::uint64_t significand,
+                                                     std::int64_t exponent) {
   using detail::highest_estimate;
   using detail::lowest_estimate;
   if (significand == 0 || exponent < lowest_estimate || exponent > highest_estimate) {
-    return detail::scaled_double(significand, exponent);
+    return std::nullopt;
   }
   const Extended& power =
       detail::nearest_powers[static_cast<std::size_t>(exponent - lowest_estimate)];
@@ -80,7 +81,7 @@ inline std::uint64_t scale_to_double(std::uint64_t significand, int exponent) {
   const std::uint64_t shift = 1 - (product.high >> 63);  // t's top bit set
   const std::uint64_t t = product.high << shift | (product.low >> 63 & shift);
   const std::uint64_t f = t & 0x7FF;
-  if (f - 1008 < 32) return detail::scaled_double(significand, exponent);  // near a midpoint
+  if (f - 1008 < 32) return std::nullopt;  // near a midpoint: the scaling decides
   // d or the next double: kept x 2^unit with 2^52 <= kept <= 2^53. Its encoding is the
   // biased exponent of 2^52 x 2^unit, less one, above kept, whose bit 52 (or 53 when it
   // carried) adds the one back.
@@ -89,6 +90,13 @@ inline std::uint64_t scale_to_double(std::uint64_t significand, int exponent) {
                             static_cast<std::int64_t>(shift);
   const auto biased = static_cast<std::uint64_t>(unit + 52 + 1023);
   return ((biased - 1) << 52) + kept;
+}
+
+inline std::uint64_t scale_to_double(std::uint64_t significand, int exponent) {
+  if (const std::optional<std::uint64_t> estimate = estimated_double(significand, exponent)) {
+    return *estimate;
+  }
+  return detail::scaled_double(significand, exponent);
 }
 
 }  // namespace plaxen

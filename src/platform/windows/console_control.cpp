@@ -1,13 +1,13 @@
 #include "platform/windows/console_control.h"
 
 #include <atomic>
-#include <iterator>
+#include <string_view>
 
 namespace plaxen::windows::console_control {
 namespace {
 
 // The VT state a frame may leave, reset before the modes are given back.
-constexpr wchar_t virtual_terminal_reset[] =
+constexpr std::wstring_view virtual_terminal_reset =
     L"\033" L"7"    // DECSC: saves the cursor position, which the next step loses
     L"\033[r"       // DECSTBM: the scroll region is the whole screen again
     L"\033" L"8"    // DECRC: the cursor back where it was
@@ -54,9 +54,8 @@ void restore(const FoundConsole& found) {
   if (found.display != nullptr) {
     if (found.virtual_terminal) {
       DWORD written = 0;
-      ::WriteConsoleW(found.display, virtual_terminal_reset,
-                      static_cast<DWORD>(std::size(virtual_terminal_reset) - 1), &written,
-                      nullptr);
+      ::WriteConsoleW(found.display, virtual_terminal_reset.data(),
+                      static_cast<DWORD>(virtual_terminal_reset.size()), &written, nullptr);
     }
     ::SetConsoleTextAttribute(found.display, found.attributes);
     CONSOLE_CURSOR_INFO cursor = found.cursor;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/windows/key_events.h"
@@ -60,9 +60,9 @@ std::optional<COORD> cursor_of(HANDLE display) {
 // cell API's first frame clears the window.
 bool carries_out_sequences(HANDLE display) {
   const std::optional<COORD> before = cursor_of(display);
-  constexpr wchar_t probe[] = L"\033[0m";
+  constexpr std::wstring_view probe = L"\033[0m";
   DWORD written = 0;
-  ::WriteConsoleW(display, probe, static_cast<DWORD>(std::size(probe) - 1), &written, nullptr);
+  ::WriteConsoleW(display, probe.data(), static_cast<DWORD>(probe.size()), &written, nullptr);
   const std::optional<COORD> after = cursor_of(display);
   if (before && after && (before->X != after->X || before->Y != after->Y)) {
     ::SetConsoleCursorPosition(display, *before);
@@ -178,7 +178,7 @@ void ConsolePlatform::draw_cells(const TextScreen& screen) {
   if (clear_pending_) {
     // The whole window blank in the console's own colours, so that nothing of the earlier
     // contents stays beside or below the 80x25 screen.
-    for (SHORT row = 0; row < window_.rows; ++row) {
+    for (int row = 0; row < window_.rows; ++row) {
       const COORD start{origin_.X, static_cast<SHORT>(origin_.Y + row)};
       const auto width = static_cast<DWORD>(window_.columns);
       DWORD done = 0;
@@ -194,6 +194,7 @@ void ConsolePlatform::draw_cells(const TextScreen& screen) {
       for (int column = 1; column <= screen_columns; ++column) {
         const ConsoleCell cell = console_cell(screen.at(row, column));
         CHAR_INFO info{};
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the system's cell type
         info.Char.UnicodeChar = static_cast<WCHAR>(cell.glyph);
         info.Attributes = cell.attribute;
         buffer.push_back(info);
@@ -280,10 +281,12 @@ void ConsolePlatform::take_console_input() {
         if (shown_) draw(*shown_, false);
       }
       if (record.EventType != KEY_EVENT) continue;
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the system's record type
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       const std::optional<Key> translated = translate_key_event(
           {key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode,
-           static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
+           static_cast<char16_t>(key.uChar.UnicodeChar),  // NOLINT(cppcoreguidelines-pro-type-union-access)
+           key.dwControlKeyState});
       if (!translated) continue;
       for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) {
         keys_.push_back(*translated);

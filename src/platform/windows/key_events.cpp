@@ -13,7 +13,7 @@ constexpr Key extended(std::uint8_t scan_code) { return {Key::Kind::extended, sc
 // The codes of a key alone and with Shift, Ctrl or Alt, as the PC keyboard gives them;
 // nothing where it gives none.
 struct ShiftedCodes {
-  std::uint16_t virtual_key;
+  std::uint16_t virtual_key = 0;
   std::optional<Key> plain, shift, ctrl, alt;
 };
 

@@ -62,8 +62,9 @@ void RedirectedInput::read() {
     // the position is set back at once to where the last completed line left it.
     const std::optional<LONGLONG> kept = position_of(input_);
     OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(next_start & 0xFFFFFFFF);
-    at.OffsetHigh = static_cast<DWORD>(next_start >> 32);
+    // The offset's two halves share a union with a pointer in the system's type.
+    at.Offset = static_cast<DWORD>(next_start & 0xFFFFFFFF);  // NOLINT(cppcoreguidelines-pro-type-union-access)
+    at.OffsetHigh = static_cast<DWORD>(next_start >> 32);     // NOLINT(cppcoreguidelines-pro-type-union-access)
     read = ::ReadFile(input_, block_.data(), DWORD{block_size}, &count, &at);
     if (kept) set_position(*kept);
   } else {

@@ -137,6 +137,34 @@ std::optional<Key> keypad_key(char final_byte) {
   return character(static_cast<std::uint8_t>(characters[at]));
 }
 
+// st, outside the application keypad mode, sends some editing keys as the control
+// functions they would perform: Insert as IRM set (CSI 4 h), Delete as DCH (CSI P),
+// Ctrl-End as ED (CSI J), and so on. No other terminal sends these as keys.
+struct ControlFunctionKey {
+  std::string_view sequence;  // the parameters and the final byte
+  Named key;
+  unsigned modifiers;
+};
+constexpr std::array<ControlFunctionKey, 8> control_function_keys = {{
+    {"4h", Named::insert, 0},      // IRM set
+    {"L", Named::insert, ctrl},    // IL
+    {"P", Named::del, 0},          // DCH
+    {"M", Named::del, ctrl},       // DL
+    {"2K", Named::del, shift},     // EL of the whole line
+    {"J", Named::end, ctrl},       // ED to the end
+    {"K", Named::end, shift},      // EL to the end
+    {"2J", Named::home, shift},    // ED of the whole screen
+}};
+std::optional<ControlFunctionKey> control_function_key(std::string_view parameters, char final_byte) {
+  for (const ControlFunctionKey& key : control_function_keys) {
+    if (key.sequence.substr(0, key.sequence.size() - 1) == parameters &&
+        key.sequence.back() == final_byte) {
+      return key;
+    }
+  }
+  return std::nullopt;
+}
+
 // The numeric parameters of a sequence; nothing for private forms (?, <, =, >, :).
 struct Parameters {
   std::array<int, 4> values{};
@@ -167,6 +195,9 @@ std::optional<Key> sequence_key(bool csi, std::string_view parameter_text, char 
   if (!parameters || parameters->count > 2) return std::nullopt;
   const auto& values = parameters->values;
   if (csi) {
+    if (const std::optional<ControlFunctionKey> key = control_function_key(parameter_text, final_byte)) {
+      return named_key(key->key, modifiers | key->modifiers);
+    }
     // rxvt marks Shift, Ctrl and both with the final byte instead of ~.
     constexpr std::string_view numbered_finals = "~$^@";
     constexpr std::array<unsigned, 4> final_modifiers = {0, shift, ctrl, ctrl | shift};

@@ -137,6 +137,7 @@ void Renderer::leave_for_shell(const TextScreen& screen) {
   while (row <= size_.rows && !row_blank(row)) ++row;
   if (row <= size_.rows) {
     move_to({row, 1});
+    erase_for_shell(row);
     return;
   }
   move_to({size_.rows, 1});
@@ -146,6 +147,21 @@ void Renderer::leave_for_shell(const TextScreen& screen) {
       front(row, column) = row < visible_rows() ? front(row + 1, column) : unknown_look;
     }
   }
+}
+
+// The shell's rows, blank on the screen, erased again in grey on black: a terminal shows
+// its cursor in the foreground of the cell under it, and these cells still have that of
+// the run's erase, the screen's first colour (green), which the shell's cursor would take.
+// Their background stays the screen's. From `row` to the bottom when all of that is blank,
+// else `row` alone.
+void Renderer::erase_for_shell(int row) {
+  bool rest_blank = true;
+  for (int below = row + 1; below <= visible_rows(); ++below) {
+    rest_blank = rest_blank && row_blank(below);
+  }
+  out_ += "\033[37;40m";                        // SGR: grey on black
+  out_ += rest_blank ? "\033[J" : "\033[K";     // ED, EL: from the cursor on
+  out_ += "\033[0m";                            // SGR 0 again, for the shell
 }
 
 int Renderer::visible_rows() const {

@@ -43,8 +43,8 @@ class Renderer {
   TerminalSize size() const { return size_; }
   // The last frame of a run: the screen as it stands, then the cursor shown in the
   // terminal's own style on a row of its own for the shell (see leave_for_shell),
-  // attributes reset, autowrap on, scroll region reset. The terminal keeps the contents;
-  // nothing is cleared.
+  // attributes reset, autowrap on, scroll region reset. The terminal keeps the contents:
+  // only the shell's blank rows are erased again, in grey on black (see erase_for_shell).
   std::string finish(const TextScreen& screen);
 
  private:
@@ -68,6 +68,7 @@ class Renderer {
   Position cursor_target(const TextScreen& screen) const;
   bool row_blank(int row) const;
   void leave_for_shell(const TextScreen& screen);
+  void erase_for_shell(int row);
 
   void prepare(const TextScreen& screen);
   void clear(const TextScreen& screen);

@@ -185,10 +185,10 @@ TEST(Renderer, FinishShowsTheCursorAndRestoresTheModes) {
   EXPECT_EQ(renderer.finish(screen), "\033[r\033[0m\033[?7h\033[25H\n\033[0 q\033[?25h");
 
   // Never shaped: no DECSCUSR at the end. The cursor's row is blank and it stands at
-  // column 1: the shell starts there.
+  // column 1: the shell starts there, on the row erased in grey on black (EL).
   put(screen, 16, 1, std::string(screen_columns, ' '));
   Renderer plain = shown(screen);
-  EXPECT_EQ(plain.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[?25h");
+  EXPECT_EQ(plain.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[37;40m\033[K\033[0m\033[?25h");
 }
 
 TEST(Renderer, WithoutBackgroundColourEraseScrolledInRowsAreWritten) {
@@ -452,6 +452,39 @@ TEST(RendererReplayed, LargerTerminalShowsTheScreenTopLeft) {
     }
     // The erase outside the screen costs at most a few bytes a row.
     EXPECT_LE(bytes.size(), Renderer(true, {}).frame(screen).size() + 25 * 7) << context;
+  }
+}
+
+// A terminal shows its cursor in the foreground of the cell under it: after the run, the
+// blank rows the shell starts on are erased in grey on black, so that its cursor is not
+// in the colour of the screen's first erase (the title's). From the shell's row to the
+// bottom when all of that is blank, else that row alone; every cell keeps its look.
+TEST(RendererReplayed, FinishLeavesTheShellRowsGreyOnBlack) {
+  for (const int text_row : {0, 20}) {  // 0: nothing below the shell's row
+    const std::string context = "text at row " + std::to_string(text_row);
+    TextScreen screen = printing_screen();
+    put(screen, 1, 1, "TITLE", 0x0A);
+    put(screen, 15, 24, "bye", 0x84);
+    if (text_row != 0) put(screen, text_row, 1, "text", 0x0E);
+    screen.cursor_row = 16;
+    screen.cursor_column = 1;
+    Replay replay;
+    replay.frame(screen);
+    replay.terminal.feed(replay.renderer.finish(screen));
+    TextScreen left = screen;  // as the shell finds it: the cursor shown, the terminal's block
+    left.cursor_visible = true;
+    left.cursor_shape = CursorShape::half_block;
+    expect_shows(replay, left, context);
+    for (int row = 16; row <= screen_rows; ++row) {
+      const bool erased = row == 16 || (text_row == 0 && row > 16);
+      if (erased) {
+        EXPECT_EQ(replay.terminal.cell(row, 80).foreground, 7) << context << " row " << row;
+      }
+    }
+    if (text_row != 0) {
+      EXPECT_NE(replay.terminal.cell(17, 1).foreground, 7) << context;
+    }
+    EXPECT_TRUE(replay.terminal.pen().is_default()) << context;
   }
 }
 

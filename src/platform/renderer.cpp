@@ -151,7 +151,8 @@ void Renderer::leave_for_shell(const TextScreen& screen) {
 
 // The shell's rows, blank on the screen, erased again in grey on black: a terminal shows
 // its cursor in the foreground of the cell under it, and these cells still have that of
-// the run's erase, the screen's first colour (green), which the shell's cursor would take.
+// whatever pen last blanked them (a scroll, an erased line, a blank rewritten), which the
+// shell's cursor would take.
 // Their background stays the screen's. From `row` to the bottom when all of that is blank,
 // else `row` alone.
 void Renderer::erase_for_shell(int row) {

@@ -317,7 +317,7 @@ bool Renderer::erase_run(const TextScreen& screen, int row, int& column) {
       last_changed = end;
     }
   }
-  // EL would blank the cells beside a screen narrower than the terminal too.
+  // On a terminal wider than the screen EL would blank the terminal's own cells beside it.
   const bool to_line_end = end > visible_columns() && visible_columns() == size_.columns;
   const std::string erase = to_line_end ? "\033[K" : csi(last_changed - column + 1, 'X');
   if (static_cast<int>(erase.size()) >= changed) return false;

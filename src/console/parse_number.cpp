@@ -105,16 +105,17 @@ void read_significand(Reader& in, DecimalNumber& number) {
   }
   std::uint64_t leading_digits = 0;
   int leading_count = 0;
-  std::int64_t significant = 0;
+  std::int64_t dropped = 0;  // significant digits after the 18th
   const auto take_digits = [&] {
     for (; at != end; ++at) {
       const unsigned digit = digit_value(*at);
       if (digit < 10) {
-        ++significant;
-        if (leading_count < significand_digits) {  // later digits are dropped, not rounded
-          leading_digits = leading_digits * 10 + digit;
-          ++leading_count;
+        if (leading_count == significand_digits) {  // later digits are dropped, not rounded
+          ++dropped;
+          continue;
         }
+        leading_digits = leading_digits * 10 + digit;
+        ++leading_count;
       } else if (*at != ' ') {
         break;
       }
@@ -122,12 +123,12 @@ void read_significand(Reader& in, DecimalNumber& number) {
   };
   if (!has_point) {
     take_digits();
-    point_position = significant;
+    point_position = leading_count + dropped;
     has_point = at != end && *at == '.';
     at += has_point ? 1 : 0;
   }
   take_digits();  // after the point; without one it stops at once, on a code that ends
-  has_digit = has_digit || significant != 0;
+  has_digit = has_digit || leading_count != 0;
   if (at != end && *at == '.' && !has_digit) ++at;
   number.has_digit = has_digit;
   number.has_point = has_point;

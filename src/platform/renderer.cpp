@@ -151,7 +151,8 @@ void Renderer::leave_for_shell(const TextScreen& screen) {
 
 // The shell's rows, blank on the screen, erased again in grey on black: a terminal shows
 // its cursor in the foreground of the cell under it, and these cells still have that of
-// the run's erase, the screen's first colour (green), which the shell's cursor would take.
+// whatever pen last blanked them (a scroll, an erased line, a blank rewritten), which the
+// shell's cursor would take.
 // Their background stays the screen's. From `row` to the bottom when all of that is blank,
 // else `row` alone.
 void Renderer::erase_for_shell(int row) {
@@ -225,27 +226,18 @@ void Renderer::clear(const TextScreen& screen) {
   }
 }
 
-// The background most of the screen's blank cells have (black ahead of a tie), with the
-// foreground and blink of the first character on it, which is then written without an SGR.
+// The colours most of the screen's blank cells have (the lowest attribute ahead of a tie):
+// the erased cells take its foreground too, which a terminal gives the cursor standing on
+// one of them.
 Attribute Renderer::erase_attribute(const TextScreen& screen) const {
-  std::array<int, 8> blanks{};
+  std::array<int, 256> blanks{};
   for (int row = 1; row <= visible_rows(); ++row) {
     for (int column = 1; column <= visible_columns(); ++column) {
       const Cell& cell = screen.at(row, column);
-      if (cp437::is_blank(cell.code)) ++blanks[(cell.attribute & background_bits) >> 4];
+      if (cp437::is_blank(cell.code)) ++blanks[cell.attribute];
     }
   }
-  const auto background =
-      static_cast<Attribute>((std::max_element(blanks.begin(), blanks.end()) - blanks.begin()) << 4);
-  for (int row = 1; row <= visible_rows(); ++row) {
-    for (int column = 1; column <= visible_columns(); ++column) {
-      const Cell& cell = screen.at(row, column);
-      if (!cp437::is_blank(cell.code) && (cell.attribute & background_bits) == background) {
-        return cell.attribute;
-      }
-    }
-  }
-  return static_cast<Attribute>(background | 7);
+  return static_cast<Attribute>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
 }
 
 // On a terminal larger than the screen, only the screen's cells are erased in the pen's
@@ -325,7 +317,7 @@ bool Renderer::erase_run(const TextScreen& screen, int row, int& column) {
       last_changed = end;
     }
   }
-  // EL would blank the cells beside a screen narrower than the terminal too.
+  // On a terminal wider than the screen EL would blank the terminal's own cells beside it.
   const bool to_line_end = end > visible_columns() && visible_columns() == size_.columns;
   const std::string erase = to_line_end ? "\033[K" : csi(last_changed - column + 1, 'X');
   if (static_cast<int>(erase.size()) >= changed) return false;

@@ -150,6 +150,7 @@ void BM_Frame(benchmark::State& state, Scenario (*make)()) {
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetLabel(std::to_string(bytes) + " bytes");  // exact, where the counter rounds to 2.149k
 }
 
 BENCHMARK_CAPTURE(BM_Frame, first_frame, &first_frame)->UseManualTime();

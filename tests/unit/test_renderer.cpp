@@ -59,10 +59,11 @@ TEST(Renderer, FirstFrameSetsUpTheTerminal) {
   put(screen, 1, 1, "Hello", 10);
   Renderer renderer(true, {});
   const std::string bytes = renderer.frame(screen);
-  // The pen set to light green on black (SGR 0 first) and the terminal erased in it,
+  // The pen set to the blanks' grey on black (SGR 0 first) and the terminal erased in it,
   // autowrap off, the print window as the scroll region, the cursor hidden, then only the
-  // characters of row 1.
-  const std::string_view setup = "\033[0;92;40m\033[2J\033[?7l\033[1;24r\033[?25lHello";
+  // characters of row 1, in light green.
+  const std::string_view setup =
+      "\033[0;37;40m\033[2J\033[?7l\033[1;24r\033[?25l\033[92mHello";
   EXPECT_EQ(bytes.substr(0, setup.size()), setup);
   EXPECT_EQ(renderer.frame(screen), "");
 }
@@ -391,6 +392,10 @@ TEST(RendererReplayed, FirstFramePaintsOverWhatTheTerminalShowed) {
   replay.terminal.feed("junk the repaint has to cover\r\n\033[7mmore junk");
   replay.frame(screen);
   expect_shows(replay, screen);
+  // The erased cells have the blanks' own colours, grey on black, which a terminal gives
+  // the cursor standing on one of them, not the text's.
+  EXPECT_EQ(replay.terminal.cell(1, 6).foreground, 7);
+  EXPECT_EQ(replay.terminal.cell(5, 5).foreground, 7);
 }
 
 TEST(RendererReplayed, EveryGlyphShows) {
@@ -457,12 +462,14 @@ TEST(RendererReplayed, LargerTerminalShowsTheScreenTopLeft) {
 
 // A terminal shows its cursor in the foreground of the cell under it: after the run, the
 // blank rows the shell starts on are erased in grey on black, so that its cursor is not
-// in the colour of the screen's first erase (the title's). From the shell's row to the
-// bottom when all of that is blank, else that row alone; every cell keeps its look.
+// in the colour of the screen's first erase (that of most blanks, here green). From the
+// shell's row to the bottom when all of that is blank, else that row alone; every cell
+// keeps its look.
 TEST(RendererReplayed, FinishLeavesTheShellRowsGreyOnBlack) {
   for (const int text_row : {0, 20}) {  // 0: nothing below the shell's row
     const std::string context = "text at row " + std::to_string(text_row);
     TextScreen screen = printing_screen();
+    for (Cell& cell : screen.cells) cell.attribute = 0x0A;  // as after a clear in green
     put(screen, 1, 1, "TITLE", 0x0A);
     put(screen, 15, 24, "bye", 0x84);
     if (text_row != 0) put(screen, text_row, 1, "text", 0x0E);

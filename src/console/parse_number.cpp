@@ -349,14 +349,20 @@ const char* take_plain_digits(const char* at, const char* end, std::uint64_t& va
 }
 
 // The value of the first 19 digits of a run of more than 19, with a point after `whole`
-// of them (10^19 < 2^64). Out of line: only entries of that length come here.
+// of them (10^19 < 2^64). The digit i is at i, or at i + 1 past the point: fixed counts
+// of steps without a branch on where the point is, the first 10 digits and the other 9 in
+// two independent chains. Out of line: only long entries come here.
 [[gnu::noinline]] std::uint64_t first_19_digits(const char* digits, std::ptrdiff_t whole) {
-  constexpr std::ptrdiff_t count = 19;
-  std::uint64_t value = 0;
-  for (std::ptrdiff_t i = 0; i < std::min(whole, count); ++i)
-    value = value * 10 + digit_value(digits[i]);
-  for (std::ptrdiff_t i = whole; i < count; ++i) value = value * 10 + digit_value(digits[i + 1]);
-  return value;
+  constexpr std::ptrdiff_t high_count = 10;
+  constexpr std::ptrdiff_t count = significand_digits + 1;
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  for (std::ptrdiff_t i = 0; i < high_count; ++i) {
+    high = high * 10 + digit_value(digits[i + (i >= whole ? 1 : 0)]);
+    const std::ptrdiff_t j = i + high_count;
+    if (j < count) low = low * 10 + digit_value(digits[j + (j >= whole ? 1 : 0)]);
+  }
+  return high * powers_of_ten[count - high_count] + low;
 }
 
 // The form nearly every entry has, read in one pass: an optional sign, digits with at most

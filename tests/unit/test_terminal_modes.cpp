@@ -194,7 +194,11 @@ TEST(BackgroundColourErase, OnlyOnTerminalsKnownToDoIt) {
       {"GNU screen inside tmux", "screen", true, true, false},
       {"tmux inside GNU screen", "tmux-256color", true, true, true},
       {"GNU screen without STY (after su)", "screen", false, false, false},
-      {"a terminal not known", "st-256color", false, false, false},
+      {"st", "st-256color", false, false, true},
+      {"st under Debian's name", "stterm-256color", false, false, true},
+      {"mlterm", "mlterm", false, false, true},
+      {"a terminal not known", "sun-color", false, false, false},
+      {"one whose name only starts like st's", "stv52", false, false, false},
       {"no TERM", "", false, false, false},
   };
   for (const Case& c : cases) {

@@ -50,9 +50,11 @@ bool erases_in_background_colour(std::string_view term, bool in_screen, bool in_
   if (in_screen) return false;
   if (term.starts_with("screen")) return in_tmux;
   // xterm and the terminals that call themselves xterm (VTE, konsole, kitty's
-  // "xterm-kitty"), rxvt-unicode and the Linux console.
-  constexpr std::array<std::string_view, 5> families = {"xterm", "rxvt", "vte", "konsole",
-                                                        "linux"};
+  // "xterm-kitty"), rxvt-unicode, st ("st-256color", Debian's "stterm"), mlterm and the
+  // Linux console.
+  if (term == "st") return true;
+  constexpr std::array<std::string_view, 8> families = {"xterm", "rxvt",   "vte",    "konsole",
+                                                        "st-",   "stterm", "mlterm", "linux"};
   return std::ranges::any_of(families,
                              [&](std::string_view family) { return term.starts_with(family); });
 }

@@ -53,9 +53,7 @@ class Reader {
   void skip_blanks() {
     while (at_ != end_ && *at_ == ' ') ++at_;
   }
-  std::string_view remaining() const {
-    return {at_, static_cast<std::size_t>(end_ - at_)};
-  }
+  std::string_view remaining() const { return {at_, static_cast<std::size_t>(end_ - at_)}; }
   // The raw position, for the significand's loop, which reads the characters directly.
   const char*& position() { return at_; }
   const char* end() const { return end_; }
@@ -180,30 +178,39 @@ std::optional<std::int64_t> typed_integer(const DecimalNumber& number) {
   return number.negative ? -magnitude : magnitude;
 }
 
-// A double magnitude, given by its encoding, to a Single with the sign, rounded to nearest with ties to even,
-// subnormals and zeros included, by the integer rounding of extended.h: the same bits on
-// every machine, whatever the hardware rounding mode or the precision in which the
-// compiler evaluates floating point (the x87 of 32-bit x86 keeps excess precision). No
-// value when the magnitude is too large for a Single (from 2^128 - 2^103 on).
+// A double magnitude, given by its encoding, to a Single with the sign, rounded to nearest with
+// ties to even, subnormals and zeros included, by the integer rounding of extended.h: the same bits
+// on every machine, whatever the hardware rounding mode or the precision in which the compiler
+// evaluates floating point (the x87 of 32-bit x86 keeps excess precision). No value when the
+// magnitude is too large for a Single (from 2^128 - 2^103 on).
 std::optional<Single> to_single(std::uint64_t magnitude, bool negative) {
   const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
   return round_double_encoding_to_single(magnitude | sign);
 }
 
-// The magnitude as a double: M x 10^E scaled in extended precision and rounded; no value
-// when that is at least 2^1024 - 2^970.
-std::optional<Single> decimal_value(const DecimalNumber& number) {
-  if (number.leading_count == 0) return Single{0};  // +0 whatever the sign and exponent
+// The Single of the decimal 0.d1d2d3... x 10^scale with the given leading digits, by its
+// encoding, or single_overflow when the magnitude as a double is at least 2^1024 - 2^970 or
+// too large for a Single: M x 10^E scaled in extended precision and rounded twice. Inline,
+// so that the common form's path runs without a call.
+[[gnu::always_inline]] inline std::uint64_t decimal_encoding(std::uint64_t leading_digits,
+                                                             int leading_count, std::int64_t scale,
+                                                             bool negative) {
+  if (leading_count == 0) return 0;  // +0 whatever the sign and exponent
   // M: the kept digits filled up to 18; E = exponent + k - 18, limited.
   const std::uint64_t significand =
-      number.leading_digits *
-      powers_of_ten[static_cast<std::size_t>(significand_digits - number.leading_count)];
-  const std::int64_t typed_scale = number.exponent + number.point_position;
+      leading_digits * powers_of_ten[static_cast<std::size_t>(significand_digits - leading_count)];
   const auto limited = static_cast<int>(
-      std::clamp<std::int64_t>(typed_scale - significand_digits, lowest_scale, highest_scale));
+      std::clamp<std::int64_t>(scale - significand_digits, lowest_scale, highest_scale));
   const std::uint64_t magnitude = scale_to_double(significand, limited);
-  if (magnitude == no_double) return std::nullopt;
-  return to_single(magnitude, number.negative);
+  if (magnitude == no_double) return detail::single_overflow;
+  const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
+  return detail::single_encoding_of_double(magnitude | sign);
+}
+
+std::optional<Single> decimal_value(const DecimalNumber& number) {
+  return detail::single_of_encoding(decimal_encoding(number.leading_digits, number.leading_count,
+                                                     number.exponent + number.point_position,
+                                                     number.negative));
 }
 
 enum class Suffix { none, single_type, double_type, integer_type, long_type };
@@ -325,15 +332,108 @@ ParsedNumber parse_radix(Reader& in) {
   return finish(in, fits, to_single(std::bit_cast<std::uint64_t>(magnitude), as_read < 0));
 }
 
-}  // namespace
-
-ParsedNumber parse_number(std::string_view text) {
+// Any text: blanks, suffixes, radix numbers, long digit runs, what is not a number.
+[[gnu::noinline]] ParsedNumber parse_any(std::string_view text) {
   Reader in(text);
   if (in.symbol_after_blanks() == '&') {
     in.advance();
     return parse_radix(in);
   }
   return parse_decimal(in);
+}
+
+// The digits from `at` on, appended to `value` (modulo 2^64 when there are more than 19).
+const char* take_plain_digits(const char* at, const char* end, std::uint64_t& value) {
+  for (; at != end && digit_value(*at) < 10; ++at) value = value * 10 + digit_value(*at);
+  return at;
+}
+
+// The value of the first 19 digits of a run of more than 19, with a point after `whole`
+// of them (10^19 < 2^64). Out of line: only entries of that length come here.
+[[gnu::noinline]] std::uint64_t first_19_digits(const char* digits, std::ptrdiff_t whole) {
+  constexpr std::ptrdiff_t count = 19;
+  std::uint64_t value = 0;
+  for (std::ptrdiff_t i = 0; i < std::min(whole, count); ++i)
+    value = value * 10 + digit_value(digits[i]);
+  for (std::ptrdiff_t i = whole; i < count; ++i) value = value * 10 + digit_value(digits[i + 1]);
+  return value;
+}
+
+// The form nearly every entry has, read in one pass: an optional sign, digits with at most
+// one point, an optional exponent (E or D, an optional sign, at most 9 digits), and nothing
+// else: no blank, suffix or other code. For such a text read_decimal gives the same
+// number, formed here without its per-code tests. The first 19 digits (10^19 < 2^64) make
+// D, leading zeros included; with W digits before the point and f after it:
+// - D < 10^18 and no digit beyond the 19th: D is the significant digits, n of them (D's
+//   length), and k = n - f;
+// - D >= 10^18: 19 significant digits, no leading zero: M's digits are D / 10, the rest
+//   dropped, and k = W.
+// False, with `number` unspecified, for any other text: no digit, or more than 19 digits
+// with leading zeros, which read_decimal reads.
+bool read_plain_decimal(std::string_view text, DecimalNumber& number) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  if (at == end) return false;
+  number.negative = *at == '-';
+  at += *at == '-' || *at == '+' ? 1 : 0;
+  std::uint64_t digits = 0;
+  const char* const whole = at;
+  at = take_plain_digits(at, end, digits);
+  const std::ptrdiff_t before_point = at - whole;
+  std::ptrdiff_t after_point = 0;
+  if (at != end && *at == '.') {
+    const char* const fraction = ++at;
+    at = take_plain_digits(at, end, digits);
+    after_point = at - fraction;
+  }
+  const std::ptrdiff_t count = before_point + after_point;
+  if (count == 0) return false;
+  constexpr std::ptrdiff_t max_digits = significand_digits + 1;
+  if (count > max_digits) digits = first_19_digits(whole, before_point);
+  if (digits >= powers_of_ten[significand_digits]) {
+    number.leading_digits = digits / 10;
+    number.leading_count = significand_digits;
+    number.point_position = before_point;
+  } else {
+    if (count > max_digits) return false;
+    // n from D's bit length w: floor(w x log10(2)) digits, or one more (1233 / 2^12 is
+    // just above log10(2), and exact enough for w <= 64).
+    const int width = static_cast<int>(std::bit_width(digits));
+    int length = (width * 1233) >> 12;
+    length += digits >= powers_of_ten[static_cast<std::size_t>(length)] ? 1 : 0;
+    number.leading_digits = digits;
+    number.leading_count = length;
+    number.point_position = length - after_point;
+  }
+  if (at != end) {
+    if ((*at | 0x20) != 'e' && (*at | 0x20) != 'd') return false;
+    ++at;
+    const bool negative = at != end && *at == '-';
+    at += at != end && (*at == '+' || *at == '-') ? 1 : 0;
+    constexpr std::ptrdiff_t max_exponent_digits = 9;  // it saturates as read_exponent's
+    std::uint64_t exponent = 0;
+    const char* const first = at;
+    at = take_plain_digits(at, end, exponent);
+    if (at != end || at - first > max_exponent_digits) return false;
+    const int value = static_cast<int>(std::min<std::uint64_t>(exponent, exponent_limit));
+    number.exponent = negative ? -value : value;
+  }
+  return true;
+}
+
+}  // namespace
+
+ParsedNumber parse_number(std::string_view text) {
+  DecimalNumber number;
+  if (!read_plain_decimal(text, number)) return parse_any(text);
+  const std::uint64_t encoding =
+      decimal_encoding(number.leading_digits, number.leading_count,
+                       number.exponent + number.point_position, number.negative);
+  ParsedNumber result;
+  result.error = encoding == detail::single_overflow ? overflow_error : 0;
+  result.value = std::bit_cast<Single>(static_cast<std::uint32_t>(encoding));
+  result.rest = text.substr(text.size());
+  return result;
 }
 
 }  // namespace plaxen

@@ -160,9 +160,9 @@ void Renderer::erase_for_shell(int row) {
   for (int below = row + 1; below <= visible_rows(); ++below) {
     rest_blank = rest_blank && row_blank(below);
   }
-  out_ += "\033[37;40m";                        // SGR: grey on black
-  out_ += rest_blank ? "\033[J" : "\033[K";     // ED, EL: from the cursor on
-  out_ += "\033[0m";                            // SGR 0 again, for the shell
+  out_ += "\033[37;40m";                     // SGR: grey on black
+  out_ += rest_blank ? "\033[J" : "\033[K";  // ED, EL: from the cursor on
+  out_ += "\033[0m";                         // SGR 0 again, for the shell
 }
 
 int Renderer::visible_rows() const {

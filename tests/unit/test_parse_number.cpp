@@ -236,5 +236,43 @@ TEST(ParseNumber, DecimalsAgreeWithExactModel) {
   for (int i = 0; i < 40000; ++i) expect_as_model(random_decimal(random, 9, 25));
 }
 
+// Texts of the common form (sign, digits, point, exponent, nothing else) go by a shorter
+// path than those with blanks, suffixes or other codes; a leading blank sends the same
+// number the general way. Both must give the exact model's result. The digit runs reach
+// past 19 digits, with and without leading zeros, and the exponents past 9 digits, where
+// the shorter path hands over.
+std::string random_common_form(std::mt19937& random) {
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const auto digits = [&](int count) {
+    std::string run;
+    const int zeros = pick(0, 2) == 0 ? pick(0, count) : 0;
+    for (int i = 0; i < count; ++i) run += static_cast<char>('0' + (i < zeros ? 0 : pick(0, 9)));
+    return run;
+  };
+  const auto sign = [&] { return std::string(pick(0, 2) == 0 ? "+" : pick(0, 1) == 0 ? "-" : ""); };
+  std::string text = sign() + digits(pick(0, 24));
+  if (pick(0, 1) == 0) text += '.' + digits(pick(0, 24));
+  if (pick(0, 1) == 0) {
+    text += "eEdD"[pick(0, 3)] + sign();
+    text += std::to_string(pick(0, 400)).substr(0, static_cast<std::size_t>(pick(0, 3)));
+    if (pick(0, 20) == 0) text += std::string(static_cast<std::size_t>(pick(6, 9)), '0');
+  }
+  return text;
+}
+
+TEST(ParseNumber, CommonFormAgreesWithTheGeneralPath) {
+  std::mt19937 random(1223);
+  for (int i = 0; i < 100000; ++i) {
+    const std::string text = random_common_form(random);
+    expect_as_model(text);
+    const ParsedNumber direct = parse_number(text);
+    const ParsedNumber general = parse_number(' ' + text);
+    ASSERT_EQ(direct.error, general.error) << '[' << text << ']';
+    ASSERT_EQ(bits_of(direct.value), bits_of(general.value)) << '[' << text << ']';
+  }
+}
+
 }  // namespace
 }  // namespace plaxen

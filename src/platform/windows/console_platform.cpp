@@ -303,8 +303,8 @@ Key ConsolePlatform::next_taken_key() {
 
 Key ConsolePlatform::read_key() {
   if (!keys_.empty()) return next_taken_key();
-  console_control::take_break();  // one that came while nothing waited is dropped
   if (redirected_input_) {
+    console_control::take_break();  // one that came while no pipe was awaited is dropped
     for (;;) {
       console_control::begin_blocking_read();
       const std::optional<Key> key = redirected_input_->next_key();
@@ -316,6 +316,9 @@ Key ConsolePlatform::read_key() {
   for (;;) {
     take_console_input();
     if (!keys_.empty()) return next_taken_key();
+    // Ctrl-C and Ctrl-Break typed on the console are keys: one that came while the program
+    // was busy drawing is kept, after the keys typed before it.
+    if (console_control::take_break()) return break_key;
     const std::array<HANDLE, 2> waited{input_, console_control::break_event()};
     const DWORD woken = ::WaitForMultipleObjects(2, waited.data(), FALSE, INFINITE);
     if (woken == WAIT_OBJECT_0 + 1 && console_control::take_break()) return break_key;
@@ -335,6 +338,7 @@ bool ConsolePlatform::key_waiting() {
 // for the next reader.
 void ConsolePlatform::discard_typeahead() {
   keys_.clear();
+  console_control::take_break();
   if (input_console_) ::FlushConsoleInputBuffer(input_);
 }
 

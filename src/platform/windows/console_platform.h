@@ -41,8 +41,9 @@ class ConsolePlatform final : public Platform {
   void show(const TextScreen& screen) override;
   void bell() override;
   void delay(int milliseconds) override;
-  // Ctrl-C and Ctrl-Break while it waits are the character 3; one that came before it was
-  // called is dropped. Redirected input gives every byte as a character.
+  // Ctrl-C and Ctrl-Break typed on the console are the character 3, in their place among
+  // the keys. With input redirected, one while it waits for the input is the character 3,
+  // one that came before it was called is dropped; every byte is a character.
   Key read_key() override;
   bool key_waiting() override;
   void discard_typeahead() override;

@@ -9,9 +9,10 @@
 // What is left for a later reader of the same input (the next command of a script):
 // - A file whose position can be set is read ahead in blocks at explicit offsets, which
 //   leave the position alone. The position is moved once per completed line, to just
-//   after its line end (its LF too), so that at every moment, however the process ends,
-//   the next reader starts at the first line not taken. `give_back`, at an orderly end,
-//   moves it on to just after the last byte used (the bytes of a break stop, say).
+//   after its line end (its LF too), so that at every moment, however the process ends
+//   (killed too), the next reader starts at the first line not taken. `give_back`, at an
+//   orderly end, moves it on to just after the last byte used (the bytes of a break
+//   stop, say).
 // - Any other input is read one byte at a time, so no byte after the last one used is
 //   taken. After a CR, the next byte is looked at without taking it, and taken only when
 //   it is that line end's LF. Where it has not come yet, or cannot be looked at, an LF

@@ -146,16 +146,17 @@ struct ControlFunctionKey {
   unsigned modifiers;
 };
 constexpr std::array<ControlFunctionKey, 8> control_function_keys = {{
-    {"4h", Named::insert, 0},      // IRM set
-    {"L", Named::insert, ctrl},    // IL
-    {"P", Named::del, 0},          // DCH
-    {"M", Named::del, ctrl},       // DL
-    {"2K", Named::del, shift},     // EL of the whole line
-    {"J", Named::end, ctrl},       // ED to the end
-    {"K", Named::end, shift},      // EL to the end
-    {"2J", Named::home, shift},    // ED of the whole screen
+    {"4h", Named::insert, 0},    // IRM set
+    {"L", Named::insert, ctrl},  // IL
+    {"P", Named::del, 0},        // DCH
+    {"M", Named::del, ctrl},     // DL
+    {"2K", Named::del, shift},   // EL of the whole line
+    {"J", Named::end, ctrl},     // ED to the end
+    {"K", Named::end, shift},    // EL to the end
+    {"2J", Named::home, shift},  // ED of the whole screen
 }};
-std::optional<ControlFunctionKey> control_function_key(std::string_view parameters, char final_byte) {
+std::optional<ControlFunctionKey> control_function_key(std::string_view parameters,
+                                                       char final_byte) {
   for (const ControlFunctionKey& key : control_function_keys) {
     if (key.sequence.substr(0, key.sequence.size() - 1) == parameters &&
         key.sequence.back() == final_byte) {
@@ -195,7 +196,8 @@ std::optional<Key> sequence_key(bool csi, std::string_view parameter_text, char 
   if (!parameters || parameters->count > 2) return std::nullopt;
   const auto& values = parameters->values;
   if (csi) {
-    if (const std::optional<ControlFunctionKey> key = control_function_key(parameter_text, final_byte)) {
+    if (const std::optional<ControlFunctionKey> key =
+            control_function_key(parameter_text, final_byte)) {
       return named_key(key->key, modifiers | key->modifiers);
     }
     // rxvt marks Shift, Ctrl and both with the final byte instead of ~.

@@ -154,15 +154,21 @@ void Renderer::leave_for_shell(const TextScreen& screen) {
 // whatever pen last blanked them (a scroll, an erased line, a blank rewritten), which the
 // shell's cursor would take.
 // Their background stays the screen's. From `row` to the bottom when all of that is blank,
-// else `row` alone.
+// else `row` alone; on a terminal larger than the screen only the screen's cells of `row`,
+// so that the rest keeps the terminal's own colours (below the screen it has them already).
 void Renderer::erase_for_shell(int row) {
-  bool rest_blank = true;
-  for (int below = row + 1; below <= visible_rows(); ++below) {
-    rest_blank = rest_blank && row_blank(below);
+  if (row > visible_rows()) return;
+  out_ += "\033[37;40m";  // SGR: grey on black
+  if (size_.columns > screen_columns) {
+    out_ += csi(screen_columns, 'X');  // ECH: the row's cells from the cursor on
+  } else {
+    bool rest_blank = size_.rows <= screen_rows;
+    for (int below = row + 1; below <= visible_rows(); ++below) {
+      rest_blank = rest_blank && row_blank(below);
+    }
+    out_ += rest_blank ? "\033[J" : "\033[K";  // ED, EL: from the cursor on
   }
-  out_ += "\033[37;40m";                        // SGR: grey on black
-  out_ += rest_blank ? "\033[J" : "\033[K";     // ED, EL: from the cursor on
-  out_ += "\033[0m";                            // SGR 0 again, for the shell
+  out_ += "\033[0m";  // SGR 0 again, for the shell
 }
 
 int Renderer::visible_rows() const {

@@ -495,6 +495,30 @@ TEST(RendererReplayed, FinishLeavesTheShellRowsGreyOnBlack) {
   }
 }
 
+// On a terminal larger than the screen the shell's row is erased only within the screen:
+// the cells beside and below it keep the terminal's own colours.
+TEST(RendererReplayed, FinishOnALargerTerminalKeepsItsOwnColoursBesideTheScreen) {
+  for (const TerminalSize size : {TerminalSize{40, 80}, TerminalSize{25, 120},
+                                  TerminalSize{40, 120}}) {
+    const std::string context = std::to_string(size.rows) + "x" + std::to_string(size.columns);
+    TextScreen screen = printing_screen();
+    put(screen, 1, 1, "TITLE", 0x0A);
+    screen.cursor_row = 16;
+    screen.cursor_column = 1;
+    Replay replay(size);
+    replay.frame(screen);
+    replay.terminal.feed(replay.renderer.finish(screen));
+    EXPECT_EQ(replay.terminal.cell(16, 80).foreground, 7) << context;
+    EXPECT_EQ(replay.terminal.cell(16, 80).background, 0) << context;
+    for (int row = 1; row <= size.rows; ++row) {
+      for (int column = row <= 25 ? 81 : 1; column <= size.columns; ++column) {
+        ASSERT_EQ(replay.terminal.cell(row, column).background, -1)
+            << context << " cell " << row << "," << column;
+      }
+    }
+  }
+}
+
 // Rows of numbered lines, whose scroll changes one digit on every row: scrolling and
 // writing the new line takes fewer bytes than rewriting 24 scattered digits.
 TEST(RendererReplayed, ScrollOrRewriteByBytes) {

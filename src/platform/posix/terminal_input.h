@@ -1,83 +1,79 @@
-// Standard input when it is a file or a pipe: its bytes one by one, each a character key,
-// then the end of the input.
-//
-// Line ends. A CR LF is one line end: the LF that follows a CR is taken with it and never
-// given out, so keys hold 13 for a CR or a CR LF and 10 only for an LF on its own. This
-// is the one place that pairs the two bytes.
-//
-// What is left for a later reader of the same input (the next command of a script):
-// - A regular file is read ahead in blocks with pread, which leaves the file position
-//   alone. The position is moved once per completed line, to just after its line end (its
-//   LF too), so that at every moment, however the process ends (SIGKILL included), the
-//   next reader starts at the first line not taken. `give_back`, at an orderly end, moves
-//   it on to just after the last byte used (the bytes of a break stop, say).
-// - A pipe, or any input that cannot seek, is read one byte at a time, so no byte after
-//   the last one used is taken. After a CR, the next byte is looked at without taking it
-//   (tee(2) on Linux pipes) and taken only when it is that line end's LF. Where no such
-//   look is possible (another system, or an input that is not a pipe), an LF that comes
-//   as the next byte during the run is still skipped, but one after the last line's CR
-//   stays for the next reader.
+// Standard input when it is a file or a pipe, read by the shared `RedirectedReader` (see
+// platform/redirected_reader.h for the keys it gives and what it leaves for a later reader)
+// over a file descriptor:
+// - a regular file is read ahead with pread, which leaves the file position alone;
+// - a pipe, or any input that cannot seek, is read one byte at a time, and a pipe's next
+//   byte is looked at without taking it by tee(2) on Linux. Where no such look is possible
+//   (another system, or an input that is not a pipe), it is never seen.
 #pragma once
-
-#include <sys/types.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "console/screen.h"
+#include "platform/redirected_reader.h"
 
 namespace plaxen {
+namespace detail {
+
+class DescriptorSource final : public RedirectedSource {
+ public:
+  explicit DescriptorSource(int fd);
+  ~DescriptorSource() override;
+  DescriptorSource(const DescriptorSource&) = delete;
+  DescriptorSource& operator=(const DescriptorSource&) = delete;
+  DescriptorSource(DescriptorSource&&) = delete;
+  DescriptorSource& operator=(DescriptorSource&&) = delete;
+
+  // A regular file's position at the start; 0 for other inputs.
+  std::int64_t start() const { return start_; }
+
+  bool reads_ahead() const override { return reads_ahead_; }
+  // A pipe is read once `poll` found it readable: the platform waits for it, together
+  // with its signals.
+  bool read_waits() const override { return false; }
+  std::optional<std::size_t> read_at(std::int64_t offset, std::span<std::uint8_t> block) override;
+  std::optional<std::size_t> read_byte(std::uint8_t& byte) override;
+  void set_position(std::int64_t position) override;
+  Peek peek() override;
+  Waiting waiting() override;
+
+ private:
+  int fd_;
+  bool reads_ahead_;
+  std::int64_t start_ = 0;
+  // A private pipe that tee(2) copies a pipe's next byte into; -1 until first needed.
+  std::array<int, 2> peek_pipe_ = {-1, -1};
+  bool peek_impossible_ = false;
+};
+
+}  // namespace detail
 
 class RedirectedInput {
  public:
-  explicit RedirectedInput(int fd);
-  ~RedirectedInput();
-  RedirectedInput(const RedirectedInput&) = delete;
-  RedirectedInput& operator=(const RedirectedInput&) = delete;
-  RedirectedInput(RedirectedInput&&) = delete;
-  RedirectedInput& operator=(RedirectedInput&&) = delete;
+  explicit RedirectedInput(int fd) : source_(fd), reader_(source_, source_.start()) {}
 
   // The next key, or the end of the input. Nothing when a pipe may have no byte yet: wait
   // until it is readable, then `read`. A file never waits, nor a pipe that `key_waiting`
   // found readable: they are read here.
-  std::optional<Key> next_key();
+  std::optional<Key> next_key() { return reader_.next_key(); }
   // Reads what the input holds now: one byte from a pipe, a block from a file.
-  void read();
+  void read() { reader_.read(); }
   // Whether `next_key` would give a key without waiting.
-  bool key_waiting();
+  bool key_waiting() { return reader_.key_waiting(); }
   // The orderly end: a file's position just after the last byte used; a pipe's LF after a
   // last CR taken if it has come by now.
-  void give_back();
+  void give_back() { reader_.give_back(); }
 
   // Whether blocks are read ahead (a regular file), or bytes one by one.
-  bool reads_ahead() const { return reads_ahead_; }
+  bool reads_ahead() const { return source_.reads_ahead(); }
 
  private:
-  static constexpr std::size_t block_size = 4096;
-
-  // The file position just after the last byte used.
-  off_t used_position() const { return block_start_ + static_cast<off_t>(used_); }
-  // After a CR given out: takes the LF that follows it, if it does and can be told.
-  void take_paired_line_feed();
-  // A pipe's next byte, looked at without taking it; nothing when none can be seen now.
-  std::optional<std::uint8_t> peek_pipe();
-
-  int fd_;
-  bool reads_ahead_;
-  bool ended_ = false;
-  bool readable_ = false;  // a pipe found readable and not read since
-  // A CR was given out from a pipe and the byte after it not yet seen: an LF read next
-  // belongs to it.
-  bool line_feed_may_follow_ = false;
-  std::array<std::uint8_t, block_size> block_{};
-  std::size_t length_ = 0;  // bytes in the block
-  std::size_t used_ = 0;    // bytes of the block given out as keys, or taken with them
-  off_t block_start_ = 0;   // the file position of the block's first byte
-  // A private pipe that tee(2) copies a pipe's next byte into; -1 until first needed.
-  std::array<int, 2> peek_pipe_ = {-1, -1};
-  bool peek_impossible_ = false;
+  detail::DescriptorSource source_;
+  RedirectedReader reader_;
 };
 
 }  // namespace plaxen

@@ -1,10 +1,7 @@
 #include "platform/windows/redirected_input.h"
 
-namespace plaxen::windows {
+namespace plaxen::windows::detail {
 namespace {
-
-constexpr std::uint8_t carriage_return = 13;
-constexpr std::uint8_t line_feed = 10;
 
 bool is_missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
 
@@ -21,123 +18,79 @@ bool is_disk_file(HANDLE handle) {
   return !is_missing(handle) && ::GetFileType(handle) == FILE_TYPE_DISK && position_of(handle);
 }
 
-}  // namespace
-
-RedirectedInput::RedirectedInput(HANDLE input)
-    : input_(input),
-      reads_ahead_(is_disk_file(input)),
-      is_pipe_(!is_missing(input) && ::GetFileType(input) == FILE_TYPE_PIPE),
-      ended_(is_missing(input)) {
-  if (reads_ahead_) block_start_ = *position_of(input_);
+// A read's outcome as the reader takes it. A read cut short by a break request gives
+// nothing and leaves the input as it was. Otherwise no byte is the end (at the end of a
+// file, ERROR_HANDLE_EOF; a broken pipe is a writer that has gone), or an input that
+// cannot be read at all.
+std::optional<std::size_t> read_outcome(BOOL read, DWORD count) {
+  if (read) return count;
+  if (::GetLastError() == ERROR_OPERATION_ABORTED) return std::nullopt;
+  return 0;
 }
 
-void RedirectedInput::set_position(LONGLONG position) {
+}  // namespace
+
+HandleSource::HandleSource(HANDLE input)
+    : input_(input),
+      missing_(is_missing(input)),
+      reads_ahead_(is_disk_file(input)),
+      is_pipe_(!missing_ && ::GetFileType(input) == FILE_TYPE_PIPE) {
+  if (reads_ahead_) start_ = *position_of(input_);
+}
+
+void HandleSource::set_position(std::int64_t position) {
   LARGE_INTEGER target{};
   target.QuadPart = position;
   ::SetFilePointerEx(input_, target, nullptr, FILE_BEGIN);
 }
 
-std::optional<Key> RedirectedInput::next_key() {
-  if (used_ == length_ && !ended_) read();
-  if (used_ == length_) {
-    if (ended_) return Key{Key::Kind::end_of_input, 0};
-    return std::nullopt;
-  }
-  const std::uint8_t byte = block_[used_++];
-  if (byte == carriage_return) take_paired_line_feed();
-  // A completed line: the position moves past it, its line end included.
-  if (reads_ahead_ && (byte == carriage_return || byte == line_feed)) {
-    set_position(used_position());
-  }
-  return Key{Key::Kind::character, byte};
-}
-
-void RedirectedInput::read() {
-  if (used_ < length_ || ended_) return;
+std::optional<std::size_t> HandleSource::read_at(std::int64_t offset,
+                                                 std::span<std::uint8_t> block) {
+  // A read at an explicit offset. It moves the position of a synchronous handle too, so
+  // the position is set back at once to where the last completed line left it.
+  const std::optional<LONGLONG> kept = position_of(input_);
+  OVERLAPPED at{};
+  // The offset's two halves share a union with a pointer in the system's type.
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);  // NOLINT(cppcoreguidelines-pro-type-union-access)
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);     // NOLINT(cppcoreguidelines-pro-type-union-access)
   DWORD count = 0;
-  BOOL read = FALSE;
-  const LONGLONG next_start = block_start_ + static_cast<LONGLONG>(length_);
-  if (reads_ahead_) {
-    // A read at an explicit offset. It moves the position of a synchronous handle too, so
-    // the position is set back at once to where the last completed line left it.
-    const std::optional<LONGLONG> kept = position_of(input_);
-    OVERLAPPED at{};
-    // The offset's two halves share a union with a pointer in the system's type.
-    at.Offset = static_cast<DWORD>(next_start & 0xFFFFFFFF);  // NOLINT(cppcoreguidelines-pro-type-union-access)
-    at.OffsetHigh = static_cast<DWORD>(next_start >> 32);     // NOLINT(cppcoreguidelines-pro-type-union-access)
-    read = ::ReadFile(input_, block_.data(), DWORD{block_size}, &count, &at);
-    if (kept) set_position(*kept);
-  } else {
-    read = ::ReadFile(input_, block_.data(), 1, &count, nullptr);
-  }
-  const DWORD error = read ? ERROR_SUCCESS : ::GetLastError();
-  block_start_ = next_start;
-  used_ = 0;
-  length_ = read ? count : 0;
-  // A read cut short by a break request gives nothing and leaves the input as it was.
-  if (error == ERROR_OPERATION_ABORTED) return;
-  // The end (at the end of a file, ERROR_HANDLE_EOF; a broken pipe is a writer that has
-  // gone), or an input that cannot be read at all.
-  if (length_ == 0) ended_ = true;
-  if (line_feed_may_follow_ && length_ > 0) {
-    line_feed_may_follow_ = false;
-    if (block_[0] == line_feed) used_ = 1;  // taken with the CR before it
-  }
+  const BOOL read =
+      ::ReadFile(input_, block.data(), static_cast<DWORD>(block.size()), &count, &at);
+  const std::optional<std::size_t> outcome = read_outcome(read, count);
+  if (kept) set_position(*kept);
+  return outcome;
 }
 
-bool RedirectedInput::key_waiting() {
-  if (used_ < length_ || ended_ || !is_pipe_) return true;
-  // An LF that belongs to the CR before it is no key: it is taken here, and what is
-  // waiting is what comes after it (a second round at most: the pairing is then done).
-  for (;;) {
-    DWORD available = 0;
-    // A pipe whose writer has gone fails the peek: its end is waiting. So does one that
-    // cannot be looked at, which is then read like a device.
-    if (!::PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) return true;
-    if (available == 0 || !line_feed_may_follow_) return available > 0;
-    read();
-    if (used_ < length_ || ended_) return true;
-  }
-}
-
-void RedirectedInput::give_back() {
-  if (reads_ahead_) {
-    set_position(used_position());
-  } else if (line_feed_may_follow_) {
-    take_paired_line_feed();
-  }
-}
-
-void RedirectedInput::take_paired_line_feed() {
-  if (reads_ahead_) {
-    // A file never waits: the next byte is in the block, or in the next one read now.
-    if (used_ == length_) read();
-    if (used_ < length_ && block_[used_] == line_feed) ++used_;
-    return;
-  }
-  line_feed_may_follow_ = true;
-  const std::optional<std::uint8_t> next = peek_pipe();
-  if (!next) return;  // not seen: an LF read next is skipped by `read`
-  line_feed_may_follow_ = false;
-  if (*next != line_feed) return;
-  std::uint8_t taken = 0;
+std::optional<std::size_t> HandleSource::read_byte(std::uint8_t& byte) {
+  if (missing_) return 0;
   DWORD count = 0;
-  ::ReadFile(input_, &taken, 1, &count, nullptr);
+  const BOOL read = ::ReadFile(input_, &byte, 1, &count, nullptr);
+  return read_outcome(read, count);
 }
 
-std::optional<std::uint8_t> RedirectedInput::peek_pipe() {
-  if (!is_pipe_) return std::nullopt;
+RedirectedSource::Waiting HandleSource::waiting() {
+  // A device is read as it stands, its read waiting.
+  if (!is_pipe_) return Waiting::unknown;
+  DWORD available = 0;
+  // A pipe whose writer has gone fails the peek: its end is waiting. So does one that
+  // cannot be looked at, which is then read like a device.
+  if (!::PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) return Waiting::unknown;
+  return available > 0 ? Waiting::yes : Waiting::no;
+}
+
+RedirectedSource::Peek HandleSource::peek() {
+  if (!is_pipe_) return {};
   std::uint8_t byte = 0;
   DWORD copied = 0;
   DWORD available = 0;
   if (!::PeekNamedPipe(input_, &byte, 1, &copied, &available, nullptr)) {
     // The writer has gone and nothing is left: no LF can follow. Otherwise the pipe cannot
-    // be looked at (wine's pipes to POSIX programs): an LF read next is skipped.
-    if (::GetLastError() == ERROR_BROKEN_PIPE) line_feed_may_follow_ = false;
-    return std::nullopt;
+    // be looked at (wine's pipes to POSIX programs).
+    if (::GetLastError() == ERROR_BROKEN_PIPE) return {Peek::Seen::end};
+    return {};
   }
-  if (copied == 0) return std::nullopt;
-  return byte;
+  if (copied == 0) return {};
+  return {Peek::Seen::byte, byte};
 }
 
-}  // namespace plaxen::windows
+}  // namespace plaxen::windows::detail

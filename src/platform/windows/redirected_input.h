@@ -1,69 +1,73 @@
-// Standard input when it is a file, a pipe or a device other than the console: its bytes
-// one by one, each a character key, then the end of the input, exactly as on POSIX
-// systems. A missing handle (standard input closed) is an input that has ended.
-//
-// Line ends. A CR LF is one line end: the LF that follows a CR is taken with it and never
-// given out, so keys hold 13 for a CR or a CR LF and 10 only for an LF on its own.
-//
-// What is left for a later reader of the same input (the next command of a script):
-// - A disk file is read ahead in blocks at explicit offsets, and its position is moved
-//   once per completed line, to just after its line end (its LF too), so that the next
-//   reader starts at the first line not taken. `give_back`, at an orderly end, moves it on
-//   to just after the last byte used (the bytes of a break stop, say).
-// - A pipe, or a device, is read one byte at a time, so no byte after the last one used
-//   is taken. After a CR, a pipe's next byte is looked at without taking it
-//   (PeekNamedPipe) and taken only when it is that line end's LF. Where it has not come
-//   yet, or cannot be looked at (a device; under wine, a pipe from a POSIX program), an
-//   LF that comes as the next byte during the run is still skipped, but one after the
-//   last line's CR stays for the next reader.
+// Standard input when it is a file, a pipe or a device other than the console, read by the
+// shared `RedirectedReader` (see platform/redirected_reader.h for the keys it gives and
+// what it leaves for a later reader) over a handle, exactly as on POSIX systems:
+// - a disk file is read ahead with reads at explicit offsets;
+// - a pipe, or a device, is read one byte at a time, the read waiting for its byte (a
+//   break request cuts it short), and a pipe's next byte is looked at without taking it
+//   by PeekNamedPipe. A device cannot be looked at, nor, under wine, a pipe from a POSIX
+//   program.
+// A missing handle (standard input closed) is an input that has ended.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "console/screen.h"
+#include "platform/redirected_reader.h"
 
 namespace plaxen::windows {
+namespace detail {
+
+class HandleSource final : public RedirectedSource {
+ public:
+  explicit HandleSource(HANDLE input);
+
+  // A disk file's position at the start; 0 for other inputs.
+  std::int64_t start() const { return start_; }
+
+  bool reads_ahead() const override { return reads_ahead_; }
+  bool read_waits() const override { return true; }
+  std::optional<std::size_t> read_at(std::int64_t offset, std::span<std::uint8_t> block) override;
+  std::optional<std::size_t> read_byte(std::uint8_t& byte) override;
+  void set_position(std::int64_t position) override;
+  Peek peek() override;
+  Waiting waiting() override;
+
+ private:
+  HANDLE input_;
+  bool missing_;
+  bool reads_ahead_;
+  bool is_pipe_;
+  std::int64_t start_ = 0;
+};
+
+}  // namespace detail
 
 class RedirectedInput {
  public:
-  explicit RedirectedInput(HANDLE input);
+  explicit RedirectedInput(HANDLE input) : source_(input), reader_(source_, source_.start()) {}
+  RedirectedInput(const RedirectedInput&) = delete;
+  RedirectedInput& operator=(const RedirectedInput&) = delete;
+  RedirectedInput(RedirectedInput&&) = delete;
+  RedirectedInput& operator=(RedirectedInput&&) = delete;
+  ~RedirectedInput() = default;
 
   // The next key, or the end of the input. Nothing when a blocking read was cut short by
-  // a break request (see `ConsolePlatform::read_key`).
-  std::optional<Key> next_key();
+  // a break request (see `ConsolePlatform::read_key`), or took only the LF of a CR LF.
+  std::optional<Key> next_key() { return reader_.next_key(); }
   // Whether `next_key` would give a key without waiting.
-  bool key_waiting();
+  bool key_waiting() { return reader_.key_waiting(); }
   // The orderly end: a file's position just after the last byte used; a pipe's LF after a
   // last CR taken if it has come by now.
-  void give_back();
+  void give_back() { reader_.give_back(); }
 
  private:
-  static constexpr std::size_t block_size = 4096;
-
-  // Reads what the input holds now: one byte from a pipe or a device, a block from a file.
-  void read();
-  LONGLONG used_position() const { return block_start_ + static_cast<LONGLONG>(used_); }
-  void set_position(LONGLONG position);
-  // After a CR given out: takes the LF that follows it, if it does and can be told.
-  void take_paired_line_feed();
-  // A pipe's next byte, looked at without taking it; nothing when none can be seen now.
-  std::optional<std::uint8_t> peek_pipe();
-
-  HANDLE input_;
-  bool reads_ahead_;
-  bool is_pipe_;
-  bool ended_ = false;
-  // A CR was given out and the byte after it not yet seen: an LF read next belongs to it.
-  bool line_feed_may_follow_ = false;
-  std::array<std::uint8_t, block_size> block_{};
-  std::size_t length_ = 0;    // bytes in the block
-  std::size_t used_ = 0;      // bytes of the block given out as keys, or taken with them
-  LONGLONG block_start_ = 0;  // the file position of the block's first byte
+  detail::HandleSource source_;
+  RedirectedReader reader_;
 };
 
 }  // namespace plaxen::windows

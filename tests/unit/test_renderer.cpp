@@ -9,48 +9,10 @@
 #include "console/console_state.h"
 #include "platform/cp437.h"
 #include "platform/renderer.h"
-#if PLAXEN_HAVE_VTERM
-#include "emulator.h"
-#endif
+#include "renderer_fixture.h"
 
-namespace plaxen {
+namespace plaxen::renderer_test {
 namespace {
-
-// --- The screen model side -------------------------------------------------------------
-
-// A screen as the program has it while printing: all blank, the cursor hidden.
-TextScreen printing_screen() {
-  TextScreen screen;
-  screen.cursor_visible = false;
-  return screen;
-}
-
-void put(TextScreen& screen, int row, int column, std::string_view codes, Attribute attribute = 7) {
-  for (const char code : codes) {
-    screen.at(row, column++) = {static_cast<std::uint8_t>(code), attribute};
-  }
-}
-
-// The console's scroll of the print window, `lines` times.
-void scroll_window(TextScreen& screen, int lines, Attribute attribute = 7) {
-  for (int i = 0; i < lines; ++i) scroll_rows_up(screen, window_bottom, attribute);
-}
-
-// Rows of distinct text, so that a scroll is recognisable.
-TextScreen numbered_rows() {
-  TextScreen screen = printing_screen();
-  for (int row = 1; row <= screen_rows; ++row) {
-    put(screen, row, 1, "row " + std::to_string(row) + " of the screen, some text to fill it");
-  }
-  return screen;
-}
-
-// A renderer that has shown `screen` once, on an 80x25 terminal unless said otherwise.
-Renderer shown(const TextScreen& screen, TerminalSize size = {}) {
-  Renderer renderer(true, size);
-  renderer.frame(screen);
-  return renderer;
-}
 
 // --- Tests -------------------------------------------------------------------------------
 
@@ -62,8 +24,7 @@ TEST(Renderer, FirstFrameSetsUpTheTerminal) {
   // The pen set to the blanks' grey on black (SGR 0 first) and the terminal erased in it,
   // autowrap off, the print window as the scroll region, the cursor hidden, then only the
   // characters of row 1, in light green.
-  const std::string_view setup =
-      "\033[0;37;40m\033[2J\033[?7l\033[1;24r\033[?25l\033[92mHello";
+  const std::string_view setup = "\033[0;37;40m\033[2J\033[?7l\033[1;24r\033[?25l\033[92mHello";
   EXPECT_EQ(bytes.substr(0, setup.size()), setup);
   EXPECT_EQ(renderer.frame(screen), "");
 }
@@ -203,68 +164,6 @@ TEST(Renderer, WithoutBackgroundColourEraseScrolledInRowsAreWritten) {
 
 // --- Replayed in a terminal emulator ------------------------------------------------
 #if PLAXEN_HAVE_VTERM
-
-// --- The terminal side: libvterm as an xterm-like terminal -------------------------------
-
-// A renderer and the terminal its frames go to, of the same size.
-struct Replay {
-  explicit Replay(TerminalSize terminal_size = {}, bool utf8 = true)
-      : size(terminal_size), renderer(utf8, size), terminal(size.rows, size.columns) {}
-
-  // One frame, fed to the terminal; its bytes.
-  std::string frame(const TextScreen& screen) {
-    std::string bytes = renderer.frame(screen);
-    terminal.feed(bytes);
-    return bytes;
-  }
-  void resize(TerminalSize new_size) {
-    size = new_size;
-    terminal.resize(size.rows, size.columns);
-    renderer.resize(size);
-  }
-
-  TerminalSize size;
-  Renderer renderer;
-  e2e::Emulator terminal;
-};
-
-// Every visible cell shows the screen's glyph and colours (a blank only its background);
-// the cursor is shown, placed and shaped as the screen says.
-void expect_shows(const Replay& replay, const TextScreen& screen, const std::string& context = "") {
-  const e2e::Emulator& terminal = replay.terminal;
-  int mismatches = 0;
-  for (int row = 1; row <= std::min(replay.size.rows, screen_rows); ++row) {
-    for (int column = 1; column <= std::min(replay.size.columns, screen_columns); ++column) {
-      const Cell& cell = screen.at(row, column);
-      const e2e::CellView shown = terminal.cell(row, column);
-      bool same = shown.background == ((cell.attribute >> 4) & 7);
-      if (cp437::is_blank(cell.code)) {
-        same = same && shown.text == " ";
-      } else {
-        same = same && shown.text == cp437::utf8(cell.code) &&
-               shown.foreground == (cell.attribute & 15) &&
-               shown.blink == ((cell.attribute & 0x80) != 0);
-      }
-      if (!same && ++mismatches <= 5) {
-        ADD_FAILURE() << context << " cell " << row << "," << column << ": code " << int{cell.code}
-                      << " attribute " << int{cell.attribute} << " shown as \"" << shown.text
-                      << "\" fg " << shown.foreground << " bg " << shown.background << " blink "
-                      << shown.blink;
-      }
-    }
-  }
-  EXPECT_EQ(terminal.cursor_visible(), screen.cursor_visible) << context;
-  if (screen.cursor_visible) {
-    const int column = std::min<int>({screen.cursor_column, screen_columns, replay.size.columns});
-    const int row = std::min<int>(screen.cursor_row, replay.size.rows);
-    EXPECT_EQ(terminal.cursor_row(), row) << context;
-    EXPECT_EQ(terminal.cursor_column(), column) << context;
-    const e2e::CursorShape shape = screen.cursor_shape == CursorShape::underline
-                                       ? e2e::CursorShape::underline
-                                       : e2e::CursorShape::block;
-    EXPECT_EQ(terminal.cursor_shape(), shape) << context;
-  }
-}
 
 // Each colour byte shows as its colours and blink; a changed cell costs one move, one pen
 // change and the glyph.
@@ -434,143 +333,6 @@ TEST(RendererReplayed, SmallerTerminalClipsWithoutWrapping) {
   EXPECT_EQ(replay.terminal.cursor_column(), 30);
 }
 
-TEST(RendererReplayed, LargerTerminalShowsTheScreenTopLeft) {
-  // Taller, wider, both: the screen's cells are erased in black, the rest of the terminal
-  // blank in its own colours, so that nothing of the earlier contents stays beside it.
-  for (const TerminalSize size : {TerminalSize{40, 80}, TerminalSize{25, 120},
-                                  TerminalSize{40, 120}}) {
-    const std::string context = std::to_string(size.rows) + "x" + std::to_string(size.columns);
-    TextScreen screen = numbered_rows();
-    Replay replay(size);
-    for (int row = 1; row <= size.rows; ++row) {
-      replay.terminal.feed("\033[" + std::to_string(row) + "H\033[44m" +
-                           std::string(size.columns, 'j'));
-    }
-    const std::string bytes = replay.frame(screen);
-    expect_shows(replay, screen, context);
-    for (int row = 1; row <= size.rows; ++row) {
-      for (int column = row <= 25 ? 81 : 1; column <= size.columns; ++column) {
-        const e2e::CellView shown = replay.terminal.cell(row, column);
-        ASSERT_TRUE(shown.text == " " && shown.background == -1)
-            << context << " cell " << row << "," << column;
-      }
-    }
-    // The erase outside the screen costs at most a few bytes a row.
-    EXPECT_LE(bytes.size(), Renderer(true, {}).frame(screen).size() + 25 * 7) << context;
-  }
-}
-
-// A terminal shows its cursor in the foreground of the cell under it: after the run, the
-// blank rows the shell starts on are erased in grey on black, so that its cursor is not
-// in the colour of the screen's first erase (that of most blanks, here green). From the
-// shell's row to the bottom when all of that is blank, else that row alone; every cell
-// keeps its look.
-TEST(RendererReplayed, FinishLeavesTheShellRowsGreyOnBlack) {
-  for (const int text_row : {0, 20}) {  // 0: nothing below the shell's row
-    const std::string context = "text at row " + std::to_string(text_row);
-    TextScreen screen = printing_screen();
-    for (Cell& cell : screen.cells) cell.attribute = 0x0A;  // as after a clear in green
-    put(screen, 1, 1, "TITLE", 0x0A);
-    put(screen, 15, 24, "bye", 0x84);
-    if (text_row != 0) put(screen, text_row, 1, "text", 0x0E);
-    screen.cursor_row = 16;
-    screen.cursor_column = 1;
-    Replay replay;
-    replay.frame(screen);
-    replay.terminal.feed(replay.renderer.finish(screen));
-    TextScreen left = screen;  // as the shell finds it: the cursor shown, the terminal's block
-    left.cursor_visible = true;
-    left.cursor_shape = CursorShape::half_block;
-    expect_shows(replay, left, context);
-    for (int row = 16; row <= screen_rows; ++row) {
-      const bool erased = row == 16 || (text_row == 0 && row > 16);
-      if (erased) {
-        EXPECT_EQ(replay.terminal.cell(row, 80).foreground, 7) << context << " row " << row;
-      }
-    }
-    if (text_row != 0) {
-      EXPECT_NE(replay.terminal.cell(17, 1).foreground, 7) << context;
-    }
-    EXPECT_TRUE(replay.terminal.pen().is_default()) << context;
-  }
-}
-
-// On a terminal larger than the screen the shell's row is erased only within the screen:
-// the cells beside and below it keep the terminal's own colours.
-TEST(RendererReplayed, FinishOnALargerTerminalKeepsItsOwnColoursBesideTheScreen) {
-  for (const TerminalSize size : {TerminalSize{40, 80}, TerminalSize{25, 120},
-                                  TerminalSize{40, 120}}) {
-    const std::string context = std::to_string(size.rows) + "x" + std::to_string(size.columns);
-    TextScreen screen = printing_screen();
-    put(screen, 1, 1, "TITLE", 0x0A);
-    screen.cursor_row = 16;
-    screen.cursor_column = 1;
-    Replay replay(size);
-    replay.frame(screen);
-    replay.terminal.feed(replay.renderer.finish(screen));
-    EXPECT_EQ(replay.terminal.cell(16, 80).foreground, 7) << context;
-    EXPECT_EQ(replay.terminal.cell(16, 80).background, 0) << context;
-    for (int row = 1; row <= size.rows; ++row) {
-      for (int column = row <= 25 ? 81 : 1; column <= size.columns; ++column) {
-        ASSERT_EQ(replay.terminal.cell(row, column).background, -1)
-            << context << " cell " << row << "," << column;
-      }
-    }
-  }
-}
-
-// Rows of numbered lines, whose scroll changes one digit on every row: scrolling and
-// writing the new line takes fewer bytes than rewriting 24 scattered digits.
-TEST(RendererReplayed, ScrollOrRewriteByBytes) {
-  TextScreen screen = printing_screen();
-  const auto line = [](int number) { return "line " + std::to_string(number % 10) + " of the output"; };
-  for (int row = 1; row <= 24; ++row) put(screen, row, 1, line(row));
-  Replay replay;
-  replay.frame(screen);
-  scroll_window(screen, 1);
-  put(screen, 24, 1, line(25));
-  const std::string bytes = replay.frame(screen);
-  expect_shows(replay, screen);
-  EXPECT_LE(bytes.size(), 30u) << testing::PrintToString(bytes);
-}
-
-// The line editor's Esc: the typed text goes at once, by EL to the end of the terminal's
-// row, or by ECH on a wider terminal, whose cells beside the screen keep their colours.
-TEST(RendererReplayed, ErasedLineIsOneErase) {
-  for (const TerminalSize size : {TerminalSize{25, 80}, TerminalSize{30, 100}}) {
-    const std::string context = std::to_string(size.columns) + " columns";
-    TextScreen screen = printing_screen();
-    put(screen, 5, 1, "a ? " + std::string(70, '7'), 11);
-    screen.cursor_visible = true;
-    screen.cursor_row = 5;
-    screen.cursor_column = 75;
-    Replay replay(size);
-    replay.frame(screen);
-    put(screen, 5, 5, std::string(70, ' '), 11);
-    screen.cursor_column = 5;
-    const std::string bytes = replay.frame(screen);
-    expect_shows(replay, screen, context);
-    EXPECT_LE(bytes.size(), 12u) << context << " " << testing::PrintToString(bytes);
-    if (size.columns > 80) {
-      EXPECT_EQ(replay.terminal.cell(5, 81).background, -1) << context;
-    }
-  }
-}
-
-TEST(RendererReplayed, InvalidateAndResizeRepaintEverything) {
-  TextScreen screen = numbered_rows();
-  Replay replay;
-  replay.frame(screen);
-  // The contents are lost (the terminal was reset while the program was stopped).
-  replay.terminal.feed("\033[2J\033[5;10r\033[?7h\033[1;4mjunk");
-  replay.renderer.invalidate();
-  replay.frame(screen);
-  expect_shows(replay, screen, "invalidated");
-  replay.resize({20, 60});
-  replay.frame(screen);
-  expect_shows(replay, screen, "resized");
-}
-
 // Frames of random changes, on terminals of several sizes, all shown correctly.
 TEST(RendererReplayed, RandomFramesShowTheScreen) {
   std::mt19937 random(20240611);
@@ -642,4 +404,4 @@ TEST(RendererReplayed, RandomFramesShowTheScreen) {
 #endif  // PLAXEN_HAVE_VTERM
 
 }  // namespace
-}  // namespace plaxen
+}  // namespace plaxen::renderer_test

@@ -333,65 +333,75 @@ TEST(RendererReplayed, SmallerTerminalClipsWithoutWrapping) {
   EXPECT_EQ(replay.terminal.cursor_column(), 30);
 }
 
+// Random changes to a screen shown through `replay`, one kind of change per step.
+class RandomChanges {
+ public:
+  void apply(TextScreen& screen, Replay& replay, int step) {
+    constexpr Attribute attributes[] = {7, 7, 7, 10, 14, 0x84, 0x8F, 0, 0x1F, 9};
+    const Attribute attribute = attributes[pick(0, 9)];
+    switch (pick(0, 8)) {
+      case 0:
+      case 1: {  // a few characters somewhere
+        const int row = pick(1, 25);
+        const int column = pick(1, 80);
+        for (int i = 0; i < pick(1, 12) && column + i <= 80; ++i) {
+          screen.at(row, column + i) = {static_cast<std::uint8_t>(pick(0, 255)), attribute};
+        }
+        break;
+      }
+      case 2:  // a line printed at the bottom, scrolling
+        scroll_window(screen, pick(1, 3), attribute);
+        put(screen, 24, 1, "line " + std::to_string(step), attribute);
+        break;
+      case 3:
+        screen.cursor_visible = !screen.cursor_visible;
+        break;
+      case 4:
+        screen.cursor_row = static_cast<std::uint8_t>(pick(1, 25));
+        screen.cursor_column = static_cast<std::uint8_t>(pick(1, 81));
+        break;
+      case 5:
+        screen.cursor_shape = pick(0, 1) ? CursorShape::underline : CursorShape::half_block;
+        break;
+      case 6:  // typing at the cursor
+        if (screen.cursor_column <= 80) {
+          screen.at(screen.cursor_row, screen.cursor_column) = {'x', attribute};
+          ++screen.cursor_column;
+        }
+        break;
+      case 7: {  // blanks over a stretch of a row, or to its end (an erased line)
+        const int row = pick(1, 25);
+        const int column = pick(1, 80);
+        const int end = pick(0, 1) ? 80 : std::min(80, column + pick(0, 30));
+        for (int erased = column; erased <= end; ++erased) {
+          screen.at(row, erased) = {32, static_cast<Attribute>(attribute & 0x70)};
+        }
+        break;
+      }
+      default:  // now and then the terminal's contents lost behind the renderer's back
+        if (pick(0, 9) == 0) {
+          replay.terminal.feed("\033[H\033[2Jlost");
+          replay.renderer.invalidate();
+        }
+        break;
+    }
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  std::mt19937 random_{20240611};
+};
+
 // Frames of random changes, on terminals of several sizes, all shown correctly.
 TEST(RendererReplayed, RandomFramesShowTheScreen) {
-  std::mt19937 random(20240611);
-  const auto pick = [&](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random);
-  };
-  constexpr Attribute attributes[] = {7, 7, 7, 10, 14, 0x84, 0x8F, 0, 0x1F, 9};
+  RandomChanges changes;
   for (const TerminalSize size : {TerminalSize{25, 80}, TerminalSize{24, 80}, TerminalSize{30, 100},
                                   TerminalSize{12, 40}, TerminalSize{1, 5}}) {
     TextScreen screen = printing_screen();
     Replay replay(size);
     for (int step = 0; step < 400; ++step) {
-      const Attribute attribute = attributes[pick(0, 9)];
-      switch (pick(0, 8)) {
-        case 0:
-        case 1: {  // a few characters somewhere
-          const int row = pick(1, 25);
-          const int column = pick(1, 80);
-          for (int i = 0; i < pick(1, 12) && column + i <= 80; ++i) {
-            screen.at(row, column + i) = {static_cast<std::uint8_t>(pick(0, 255)), attribute};
-          }
-          break;
-        }
-        case 2:  // a line printed at the bottom, scrolling
-          scroll_window(screen, pick(1, 3), attribute);
-          put(screen, 24, 1, "line " + std::to_string(step), attribute);
-          break;
-        case 3:
-          screen.cursor_visible = !screen.cursor_visible;
-          break;
-        case 4:
-          screen.cursor_row = static_cast<std::uint8_t>(pick(1, 25));
-          screen.cursor_column = static_cast<std::uint8_t>(pick(1, 81));
-          break;
-        case 5:
-          screen.cursor_shape = pick(0, 1) ? CursorShape::underline : CursorShape::half_block;
-          break;
-        case 6:  // typing at the cursor
-          if (screen.cursor_column <= 80) {
-            screen.at(screen.cursor_row, screen.cursor_column) = {'x', attribute};
-            ++screen.cursor_column;
-          }
-          break;
-        case 7: {  // blanks over a stretch of a row, or to its end (an erased line)
-          const int row = pick(1, 25);
-          const int column = pick(1, 80);
-          const int end = pick(0, 1) ? 80 : std::min(80, column + pick(0, 30));
-          for (int erased = column; erased <= end; ++erased) {
-            screen.at(row, erased) = {32, static_cast<Attribute>(attribute & 0x70)};
-          }
-          break;
-        }
-        default:
-          if (pick(0, 9) == 0) {
-            replay.terminal.feed("\033[H\033[2Jlost");
-            replay.renderer.invalidate();
-          }
-          break;
-      }
+      changes.apply(screen, replay, step);
       replay.frame(screen);
       expect_shows(replay, screen,
                    std::to_string(size.rows) + "x" + std::to_string(size.columns) + " step " +

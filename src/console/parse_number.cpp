@@ -1,6 +1,6 @@
 // Number entry's conversion: the typed text to a Single. The decimal scaling is done in
-// extended precision and its result rounded twice, to a double and then to a Single, so
-// that an entry gives the same bits as on the arithmetic unit this program models.
+// extended precision and its result rounded twice, to a double and then to a Single: that
+// one route, not correct rounding, decides an entry's bits, the same on every machine.
 #include <algorithm>
 #include <array>
 #include <bit>

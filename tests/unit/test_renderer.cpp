@@ -1,3 +1,6 @@
+// The renderer: the bytes of its frames for the common changes, and frames replayed in a
+// terminal emulator, judged by what it shows: colours, the cursor, scrolling, clipping to a
+// smaller terminal and random changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -26,7 +26,6 @@ class MemoryPlatform : public Platform {
   // them. `gap()` ends a burst.
   void type(std::string_view characters);
   void press(Key key);
-  void press_extended(std::uint8_t scan_code) { press({Key::Kind::extended, scan_code}); }
   void gap();
   // Queues the lines, each followed by Enter (13), with a gap after each key.
   void type_lines(const std::vector<std::string>& lines);

@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "options.h"
-#include "solver/solver.h"
 #include "platform/system_platform.h"
+#include "solver/solver.h"
 
 int main(int argc, char* argv[]) {
   plaxen::hold_closed_standard_descriptors();

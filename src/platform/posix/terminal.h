@@ -18,9 +18,9 @@
 #include "console/screen.h"
 #include "platform/cursor_style.h"
 #include "platform/key_decoder.h"
+#include "platform/posix/terminal_input.h"
 #include "platform/renderer.h"
 #include "platform/screen_view.h"
-#include "platform/posix/terminal_input.h"
 
 namespace plaxen {
 

@@ -166,7 +166,7 @@ TEST(LineEditor, GlyphsEnterAsTextOrRing) {
       {"heart 3, Ctrl-C", 3, false},
       {"note 13, Enter", 13, false},
       {"inverse bullet 8, Backspace", 8, false},
-      {"section 21, Ctrl-U", 21, false},
+      {"paragraph mark 21, Ctrl-U", 21, false},
       {"left arrow 27, Esc", 27, false},
       {"circle 9, Tab", 9, false},
       {"inverse circle 10, Ctrl-J", 10, false},

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "console/extended.h"
-#include "console/platform.h"
-#include "console/screen.h"
+#include "screen/platform.h"
+#include "screen/screen.h"
 
 namespace plaxen {
 

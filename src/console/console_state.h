@@ -8,8 +8,8 @@
 
 #include "console/console.h"
 #include "console/output.h"
-#include "console/platform.h"
-#include "console/screen.h"
+#include "screen/platform.h"
+#include "screen/screen.h"
 
 namespace plaxen {
 

@@ -26,7 +26,7 @@
 #include <optional>
 #include <span>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace plaxen {
 

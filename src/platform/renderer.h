@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "platform/cursor_style.h"
 
 namespace plaxen {

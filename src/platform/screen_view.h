@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "platform/renderer.h"
 
 namespace plaxen {

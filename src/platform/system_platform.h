@@ -3,9 +3,9 @@
 #pragma once
 
 #ifdef _WIN32
-#include "platform/windows/console_platform.h"
+#include "platform/windows/windows_platform.h"
 namespace plaxen {
-using SystemPlatform = windows::ConsolePlatform;
+using SystemPlatform = windows::WindowsPlatform;
 // A closed standard handle stays missing on Windows (GetStdHandle gives none), and no
 // handle the program opens takes its place: there is nothing to hold.
 inline void hold_closed_standard_descriptors() {}

@@ -14,7 +14,7 @@
 #include "pseudo_terminal.h"
 #include "signal_setup.h"
 #include "platform/posix/terminal.h"
-#include "platform/posix/terminal_input.h"
+#include "platform/posix/descriptor_input.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace plaxen {

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform.h"
-#include "console/screen.h"
+#include "screen/platform.h"
+#include "screen/screen.h"
 #include "platform/cursor_style.h"
 #include "platform/key_decoder.h"
-#include "platform/posix/terminal_input.h"
+#include "platform/posix/descriptor_input.h"
 #include "platform/renderer.h"
 #include "platform/screen_view.h"
 

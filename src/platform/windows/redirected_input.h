@@ -16,7 +16,7 @@
 #include <optional>
 #include <span>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "platform/redirected_reader.h"
 
 namespace plaxen::windows {
@@ -57,7 +57,7 @@ class RedirectedInput {
   ~RedirectedInput() = default;
 
   // The next key, or the end of the input. Nothing when a blocking read was cut short by
-  // a break request (see `ConsolePlatform::read_key`), or took only the LF of a CR LF.
+  // a break request (see `WindowsPlatform::read_key`), or took only the LF of a CR LF.
   std::optional<Key> next_key() { return reader_.next_key(); }
   // Whether `next_key` would give a key without waiting.
   bool key_waiting() { return reader_.key_waiting(); }

@@ -1,7 +1,7 @@
 // The screen model: what an 80x25 colour text display shows (cells of a character code
 // and a colour byte), the cursor, and the keys a keyboard gives. It is all a platform
 // needs to know of the console: a platform compiles against this header and
-// console/platform.h, never against the console's operations (console/console.h).
+// screen/platform.h, never against the console's operations (console/console.h).
 #pragma once
 
 #include <array>

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "options.h"
+#include "app/options.h"
 #include "platform/system_platform.h"
 #include "solver/solver.h"
 

@@ -2,7 +2,7 @@
 // the rows a frame writes, and the cursor sizes of the two shapes.
 #include <gtest/gtest.h>
 
-#include "platform/windows/console_cells.h"
+#include "platform/windows/cells.h"
 
 namespace plaxen::windows {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/windows/console_control.h"
+#include "platform/windows/control_events.h"
 
 #include <atomic>
 #include <string_view>
 
-namespace plaxen::windows::console_control {
+namespace plaxen::windows::control_events {
 namespace {
 
 // The VT state a frame may leave, reset before the modes are given back.
@@ -100,4 +100,4 @@ bool take_break() {
 void begin_blocking_read() { reading = true; }
 void end_blocking_read() { reading = false; }
 
-}  // namespace plaxen::windows::console_control
+}  // namespace plaxen::windows::control_events

@@ -1,13 +1,13 @@
 // What the console needs of the machine: a display for the screen model, a keyboard, the
 // standard streams and a clock for pauses. Each system implements it once (the terminal
 // platform on POSIX systems, the console platform on Windows); the tests implement it in
-// memory. An implementation sees only the screen model (console/screen.h), never the
+// memory. An implementation sees only the screen model (screen/screen.h), never the
 // console's operations, and the console calls it from one thread.
 #pragma once
 
 #include <string_view>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace plaxen {
 

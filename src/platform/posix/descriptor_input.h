@@ -13,7 +13,7 @@
 #include <optional>
 #include <span>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "platform/redirected_reader.h"
 
 namespace plaxen {

@@ -1,4 +1,4 @@
-#include "platform/windows/console_platform.h"
+#include "platform/windows/windows_platform.h"
 
 #include <algorithm>
 #include <array>
@@ -99,7 +99,7 @@ constexpr Key break_key{Key::Kind::character, 3};
 
 }  // namespace
 
-ConsolePlatform::ConsolePlatform()
+WindowsPlatform::WindowsPlatform()
     : input_(::GetStdHandle(STD_INPUT_HANDLE)),
       output_(::GetStdHandle(STD_OUTPUT_HANDLE)),
       input_console_(is_console(input_)),
@@ -108,7 +108,7 @@ ConsolePlatform::ConsolePlatform()
                : input_console_ ? open_console_output()
                                 : nullptr),
       display_opened_(!output_console_ && display_ != nullptr) {
-  console_control::install();
+  control_events::install();
   if (input_console_) {
     ::GetConsoleMode(input_, &found_.input_mode);
     found_.input = input_;
@@ -132,25 +132,25 @@ ConsolePlatform::ConsolePlatform()
     found_.virtual_terminal = virtual_terminal_;
     if (virtual_terminal_) renderer_.emplace(true, window_);
   }
-  console_control::attach(found_);
+  control_events::attach(found_);
   given_back_ = false;
 }
 
-ConsolePlatform::~ConsolePlatform() {
+WindowsPlatform::~WindowsPlatform() {
   give_back();
   if (redirected_input_) redirected_input_->give_back();
-  console_control::uninstall();
+  control_events::uninstall();
   if (display_opened_) ::CloseHandle(display_);
 }
 
-void ConsolePlatform::give_back() {
+void WindowsPlatform::give_back() {
   if (given_back_) return;
-  console_control::detach();
-  console_control::restore(found_);
+  control_events::detach();
+  control_events::restore(found_);
   given_back_ = true;
 }
 
-void ConsolePlatform::measure_window() {
+void WindowsPlatform::measure_window() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!::GetConsoleScreenBufferInfo(display_, &info)) return;
   origin_ = {info.srWindow.Left, info.srWindow.Top};
@@ -158,7 +158,7 @@ void ConsolePlatform::measure_window() {
              info.srWindow.Right - info.srWindow.Left + 1};
 }
 
-void ConsolePlatform::write_display(std::string_view utf8) {
+void WindowsPlatform::write_display(std::string_view utf8) {
   if (utf8.empty()) return;
   const int size = static_cast<int>(utf8.size());
   std::wstring text(static_cast<std::size_t>(size), L'\0');
@@ -174,7 +174,7 @@ void ConsolePlatform::write_display(std::string_view utf8) {
   }
 }
 
-void ConsolePlatform::draw_cells(const TextScreen& screen) {
+void WindowsPlatform::draw_cells(const TextScreen& screen) {
   if (clear_pending_) {
     // The whole window blank in the console's own colours, so that nothing of the earlier
     // contents stays beside or below the 80x25 screen.
@@ -212,13 +212,13 @@ void ConsolePlatform::draw_cells(const TextScreen& screen) {
   set_cursor(column, screen.cursor_row);
 }
 
-void ConsolePlatform::set_cursor(int column, int row) {
+void WindowsPlatform::set_cursor(int column, int row) {
   ::SetConsoleCursorPosition(display_, COORD{static_cast<SHORT>(origin_.X + column - 1),
                                              static_cast<SHORT>(origin_.Y + row - 1)});
 }
 
 // The cell API's last frame leaves the cursor where the shell's next line starts.
-void ConsolePlatform::leave_for_shell(const TextScreen& screen) {
+void WindowsPlatform::leave_for_shell(const TextScreen& screen) {
   const int row = shell_row(screen, window_.rows);
   if (row <= window_.rows) {
     set_cursor(1, row);
@@ -228,7 +228,7 @@ void ConsolePlatform::leave_for_shell(const TextScreen& screen) {
   write_display("\n");  // a line feed on the last row scrolls the window up one line
 }
 
-void ConsolePlatform::show_cursor(const TextScreen& screen) {
+void WindowsPlatform::show_cursor(const TextScreen& screen) {
   CONSOLE_CURSOR_INFO wanted{cursor_size_percent(screen.cursor_shape, cell_height_),
                              screen.cursor_visible ? TRUE : FALSE};
   if (!screen.cursor_visible && cursor_shown_) wanted.dwSize = cursor_shown_->dwSize;
@@ -240,7 +240,7 @@ void ConsolePlatform::show_cursor(const TextScreen& screen) {
   cursor_shown_ = wanted;
 }
 
-void ConsolePlatform::draw(const TextScreen& screen, bool last) {
+void WindowsPlatform::draw(const TextScreen& screen, bool last) {
   if (display_ == nullptr) return;
   if (renderer_) {
     write_display(last ? renderer_->finish(screen) : renderer_->frame(screen));
@@ -252,17 +252,17 @@ void ConsolePlatform::draw(const TextScreen& screen, bool last) {
   shown_ = screen;
 }
 
-void ConsolePlatform::show(const TextScreen& screen) { draw(screen, false); }
+void WindowsPlatform::show(const TextScreen& screen) { draw(screen, false); }
 
-void ConsolePlatform::bell() {
+void WindowsPlatform::bell() {
   if (display_ != nullptr) write_display("\a");
 }
 
-void ConsolePlatform::delay(int milliseconds) {
+void WindowsPlatform::delay(int milliseconds) {
   if (display_ != nullptr && milliseconds > 0) ::Sleep(static_cast<DWORD>(milliseconds));
 }
 
-void ConsolePlatform::take_console_input() {
+void WindowsPlatform::take_console_input() {
   std::array<INPUT_RECORD, 64> records{};
   DWORD waiting = 0;
   while (::GetNumberOfConsoleInputEvents(input_, &waiting) && waiting > 0) {
@@ -295,22 +295,22 @@ void ConsolePlatform::take_console_input() {
   }
 }
 
-Key ConsolePlatform::next_taken_key() {
+Key WindowsPlatform::next_taken_key() {
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
-Key ConsolePlatform::read_key() {
+Key WindowsPlatform::read_key() {
   if (!keys_.empty()) return next_taken_key();
   if (redirected_input_) {
-    console_control::take_break();  // one that came while no pipe was awaited is dropped
+    control_events::take_break();  // one that came while no pipe was awaited is dropped
     for (;;) {
-      console_control::begin_blocking_read();
+      control_events::begin_blocking_read();
       const std::optional<Key> key = redirected_input_->next_key();
-      console_control::end_blocking_read();
+      control_events::end_blocking_read();
       if (key) return *key;
-      if (console_control::take_break()) return break_key;
+      if (control_events::take_break()) return break_key;
     }
   }
   for (;;) {
@@ -318,16 +318,16 @@ Key ConsolePlatform::read_key() {
     if (!keys_.empty()) return next_taken_key();
     // Ctrl-C and Ctrl-Break typed on the console are keys: one that came while the program
     // was busy drawing is kept, after the keys typed before it.
-    if (console_control::take_break()) return break_key;
-    const std::array<HANDLE, 2> waited{input_, console_control::break_event()};
+    if (control_events::take_break()) return break_key;
+    const std::array<HANDLE, 2> waited{input_, control_events::break_event()};
     const DWORD woken = ::WaitForMultipleObjects(2, waited.data(), FALSE, INFINITE);
-    if (woken == WAIT_OBJECT_0 + 1 && console_control::take_break()) return break_key;
+    if (woken == WAIT_OBJECT_0 + 1 && control_events::take_break()) return break_key;
     // The console has gone: its input has ended.
     if (woken == WAIT_FAILED) return {Key::Kind::end_of_input, 0};
   }
 }
 
-bool ConsolePlatform::key_waiting() {
+bool WindowsPlatform::key_waiting() {
   if (!keys_.empty()) return true;
   if (redirected_input_) return redirected_input_->key_waiting();
   take_console_input();
@@ -336,17 +336,17 @@ bool ConsolePlatform::key_waiting() {
 
 // Redirected input has no keys typed ahead: the bytes after the last one used are left
 // for the next reader.
-void ConsolePlatform::discard_typeahead() {
+void WindowsPlatform::discard_typeahead() {
   keys_.clear();
-  console_control::take_break();
+  control_events::take_break();
   if (input_console_) ::FlushConsoleInputBuffer(input_);
 }
 
-bool ConsolePlatform::write_output(std::string_view bytes) {
+bool WindowsPlatform::write_output(std::string_view bytes) {
   return is_missing(output_) || write_fully(output_, bytes);
 }
 
-void ConsolePlatform::finish(const TextScreen& screen) {
+void WindowsPlatform::finish(const TextScreen& screen) {
   draw(screen, true);
   // Keys typed while nothing read them (during the march) go nowhere, not to the shell.
   discard_typeahead();

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace plaxen::windows::console_control {
+namespace plaxen::windows::control_events {
 
 // What the console was found as, and what the run changed.
 struct FoundConsole {
@@ -40,4 +40,4 @@ bool take_break();
 void begin_blocking_read();
 void end_blocking_read();
 
-}  // namespace plaxen::windows::console_control
+}  // namespace plaxen::windows::control_events

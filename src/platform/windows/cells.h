@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace plaxen::windows {
 

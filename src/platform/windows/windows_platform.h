@@ -16,25 +16,25 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform.h"
+#include "screen/platform.h"
 #include "platform/renderer.h"
-#include "platform/windows/console_cells.h"
-#include "platform/windows/console_control.h"
+#include "platform/windows/cells.h"
+#include "platform/windows/control_events.h"
 #include "platform/windows/redirected_input.h"
 
 namespace plaxen::windows {
 
-class ConsolePlatform final : public Platform {
+class WindowsPlatform final : public Platform {
  public:
   // Tests each standard handle once for being the console, finds the display, and puts
   // the keyboard and the display into the modes of the run.
-  ConsolePlatform();
+  WindowsPlatform();
   // Gives the console back as it was found if `finish` has not.
-  ~ConsolePlatform() override;
-  ConsolePlatform(const ConsolePlatform&) = delete;
-  ConsolePlatform& operator=(const ConsolePlatform&) = delete;
-  ConsolePlatform(ConsolePlatform&&) = delete;
-  ConsolePlatform& operator=(ConsolePlatform&&) = delete;
+  ~WindowsPlatform() override;
+  WindowsPlatform(const WindowsPlatform&) = delete;
+  WindowsPlatform& operator=(const WindowsPlatform&) = delete;
+  WindowsPlatform(WindowsPlatform&&) = delete;
+  WindowsPlatform& operator=(WindowsPlatform&&) = delete;
 
   bool input_is_terminal() override { return input_console_; }
   bool output_is_terminal() override { return output_console_; }
@@ -70,7 +70,7 @@ class ConsolePlatform final : public Platform {
   bool output_console_;
   HANDLE display_ = nullptr;  // where frames go; nullptr: nowhere
   bool display_opened_ = false;
-  console_control::FoundConsole found_{};
+  control_events::FoundConsole found_{};
   bool given_back_ = true;
   bool virtual_terminal_ = false;
   std::optional<Renderer> renderer_;  // the frames of a VT console

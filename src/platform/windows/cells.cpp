@@ -1,4 +1,4 @@
-#include "platform/windows/console_cells.h"
+#include "platform/windows/cells.h"
 
 #include <algorithm>
 

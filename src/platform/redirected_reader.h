@@ -100,9 +100,40 @@ class RedirectedReader {
   // A CR was given out and the byte after it not yet seen: an LF read next belongs to it.
   bool line_feed_may_follow_ = false;
   std::array<std::uint8_t, block_size> block_{};
-  std::size_t length_ = 0;       // bytes in the block
-  std::size_t used_ = 0;         // bytes of the block given out as keys, or taken with them
-  std::int64_t block_start_ = 0; // the file position of the block's first byte
+  std::size_t length_ = 0;        // bytes in the block
+  std::size_t used_ = 0;          // bytes of the block given out as keys, or taken with them
+  std::int64_t block_start_ = 0;  // the file position of the block's first byte
+};
+
+// A redirected standard input as a platform holds it: its system's source (a descriptor's
+// or a handle's, made from `Handle`) and the shared reader over it.
+template <class Source>
+class RedirectedInput {
+ public:
+  template <class Handle>
+  explicit RedirectedInput(Handle handle) : source_(handle), reader_(source_, source_.start()) {}
+  RedirectedInput(const RedirectedInput&) = delete;
+  RedirectedInput& operator=(const RedirectedInput&) = delete;
+  RedirectedInput(RedirectedInput&&) = delete;
+  RedirectedInput& operator=(RedirectedInput&&) = delete;
+  ~RedirectedInput() = default;
+
+  // The next key, or the end of the input; nothing when no byte has come yet (see
+  // `RedirectedReader::next_key`).
+  std::optional<Key> next_key() { return reader_.next_key(); }
+  // Reads what the input holds now, for a source whose reads do not wait.
+  void read() { reader_.read(); }
+  // Whether `next_key` would give a key without waiting.
+  bool key_waiting() { return reader_.key_waiting(); }
+  // The orderly end: a file's position just after the last byte used; a pipe's LF after a
+  // last CR taken if it has come by now.
+  void give_back() { reader_.give_back(); }
+  // Whether blocks are read ahead (a file whose position can be set), or bytes one by one.
+  bool reads_ahead() const { return source_.reads_ahead(); }
+
+ private:
+  Source source_;
+  RedirectedReader reader_;
 };
 
 }  // namespace plaxen

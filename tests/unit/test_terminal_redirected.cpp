@@ -51,7 +51,7 @@ class RedirectedInputTest : public ::testing::Test {
     ::lseek(file_, start, SEEK_SET);
     return file_;
   }
-  static std::string take(RedirectedInput& input, std::size_t count) {
+  static std::string take(DescriptorInput& input, std::size_t count) {
     std::string taken;
     for (std::size_t i = 0; i < count; ++i) {
       const std::optional<Key> key = input.next_key();
@@ -62,7 +62,7 @@ class RedirectedInputTest : public ::testing::Test {
   }
 
   // Up to `count` keys, as the platform takes them from a pipe: while one is waiting.
-  static std::string take_waiting(RedirectedInput& input, std::size_t count) {
+  static std::string take_waiting(DescriptorInput& input, std::size_t count) {
     std::string taken;
     while (taken.size() < count && input.key_waiting()) {
       input.read();
@@ -78,7 +78,7 @@ class RedirectedInputTest : public ::testing::Test {
 };
 
 TEST_F(RedirectedInputTest, PipeIsReadOneByteAtATimeAndTheRestStaysInIt) {
-  RedirectedInput input(pipe_[0]);
+  DescriptorInput input(pipe_[0]);
   EXPECT_FALSE(input.reads_ahead());
   EXPECT_FALSE(input.key_waiting());
   EXPECT_EQ(input.next_key(), std::nullopt) << "an empty pipe is waited for, not read";
@@ -117,7 +117,7 @@ TEST_F(RedirectedInputTest, PipeTakesOnlyTheLineFeedAfterACarriageReturn) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     {
-      RedirectedInput input(ends[0]);
+      DescriptorInput input(ends[0]);
       write_all(ends[1], c.before);
       std::string keys = take_waiting(input, c.before.size());
       write_all(ends[1], c.after);
@@ -165,7 +165,7 @@ TEST_F(RedirectedInputTest, FilePositionFollowsTheCompletedLines) {
   for (const Case& c : cases) {
     const int fd = file_with(c.bytes, c.start);
     {
-      RedirectedInput input(fd);
+      DescriptorInput input(fd);
       EXPECT_TRUE(input.reads_ahead()) << c.name;
       EXPECT_TRUE(input.key_waiting()) << c.name;
       EXPECT_EQ(take(input, c.keys.size()), c.keys) << c.name;
@@ -179,7 +179,7 @@ TEST_F(RedirectedInputTest, FilePositionFollowsTheCompletedLines) {
 }
 
 TEST_F(RedirectedInputTest, EndOfFileIsAKeyThatRepeats) {
-  RedirectedInput input(file_with("9"));
+  DescriptorInput input(file_with("9"));
   EXPECT_EQ(input.next_key(), character('9'));
   EXPECT_EQ(input.next_key(), end_of_input);
   EXPECT_TRUE(input.key_waiting());

@@ -13,7 +13,7 @@ namespace plaxen::windows {
 namespace {
 
 // The bytes of the keys `input` gives, up to `count` keys or to its end.
-std::string take(RedirectedInput& input, std::size_t count) {
+std::string take(HandleInput& input, std::size_t count) {
   std::string bytes;
   while (bytes.size() < count) {
     const std::optional<Key> key = input.next_key();
@@ -92,7 +92,7 @@ TEST(WindowsRedirectedInput, FilePositionAfterTheLastLineAndAtTheEndAfterTheLast
   for (const Case& c : cases) {
     TemporaryFile temporary(file);
     {
-      RedirectedInput input(temporary.handle());
+      HandleInput input(temporary.handle());
       EXPECT_EQ(take(input, c.keys), c.bytes) << c.name;
       EXPECT_TRUE(input.key_waiting()) << c.name;
       EXPECT_EQ(temporary.position(), c.while_running) << c.name;
@@ -108,11 +108,11 @@ TEST(WindowsRedirectedInput, SecondReaderOfAFileGoesOnWhereTheFirstStopped) {
   TemporaryFile file(lines);
   std::string first;
   {
-    RedirectedInput input(file.handle());
+    HandleInput input(file.handle());
     first = take(input, 5000);
     input.give_back();
   }
-  RedirectedInput second(file.handle());
+  HandleInput second(file.handle());
   EXPECT_EQ(first + take(second, lines.size()), lines);
   EXPECT_EQ(second.next_key(), (Key{Key::Kind::end_of_input, 0}));
 }
@@ -122,12 +122,12 @@ TEST(WindowsRedirectedInput, PipeReadByteByByteWithItsCrLfAsOneLineEnd) {
     Pipe pipe;
     pipe.write("7\r\n8");
     {
-      RedirectedInput input(pipe.reader());
+      HandleInput input(pipe.reader());
       EXPECT_EQ(take(input, 2), "7\r") << "the LF was there: taken with the CR";
       input.give_back();
     }
     pipe.close_writer();
-    RedirectedInput next(pipe.reader());
+    HandleInput next(pipe.reader());
     EXPECT_TRUE(next.key_waiting());
     EXPECT_EQ(take(next, 10), "8") << "nothing was read ahead";
     EXPECT_EQ(next.next_key(), (Key{Key::Kind::end_of_input, 0}));
@@ -135,7 +135,7 @@ TEST(WindowsRedirectedInput, PipeReadByteByByteWithItsCrLfAsOneLineEnd) {
   {
     Pipe pipe;
     pipe.write("5\r");
-    RedirectedInput input(pipe.reader());
+    HandleInput input(pipe.reader());
     EXPECT_EQ(take(input, 2), "5\r");
     EXPECT_FALSE(input.key_waiting());
     pipe.write("\n6\n");
@@ -146,19 +146,19 @@ TEST(WindowsRedirectedInput, PipeReadByteByByteWithItsCrLfAsOneLineEnd) {
     Pipe pipe;
     pipe.write("9\r");
     {
-      RedirectedInput input(pipe.reader());
+      HandleInput input(pipe.reader());
       EXPECT_EQ(take(input, 2), "9\r");
       pipe.write("\n4");
       input.give_back();
     }
-    RedirectedInput next(pipe.reader());
+    HandleInput next(pipe.reader());
     EXPECT_EQ(take(next, 1), "4") << "the LF that came before the end went with the run";
   }
 }
 
 TEST(WindowsRedirectedInput, MissingHandleIsInputThatHasEnded) {
   for (HANDLE missing : {HANDLE{nullptr}, INVALID_HANDLE_VALUE}) {
-    RedirectedInput input(missing);
+    HandleInput input(missing);
     EXPECT_TRUE(input.key_waiting());
     EXPECT_EQ(input.next_key(), (Key{Key::Kind::end_of_input, 0}));
     input.give_back();

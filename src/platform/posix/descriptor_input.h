@@ -13,8 +13,8 @@
 #include <optional>
 #include <span>
 
-#include "screen/screen.h"
 #include "platform/redirected_reader.h"
+#include "screen/screen.h"
 
 namespace plaxen {
 namespace detail {
@@ -52,28 +52,6 @@ class DescriptorSource final : public RedirectedSource {
 
 }  // namespace detail
 
-class RedirectedInput {
- public:
-  explicit RedirectedInput(int fd) : source_(fd), reader_(source_, source_.start()) {}
-
-  // The next key, or the end of the input. Nothing when a pipe may have no byte yet: wait
-  // until it is readable, then `read`. A file never waits, nor a pipe that `key_waiting`
-  // found readable: they are read here.
-  std::optional<Key> next_key() { return reader_.next_key(); }
-  // Reads what the input holds now: one byte from a pipe, a block from a file.
-  void read() { reader_.read(); }
-  // Whether `next_key` would give a key without waiting.
-  bool key_waiting() { return reader_.key_waiting(); }
-  // The orderly end: a file's position just after the last byte used; a pipe's LF after a
-  // last CR taken if it has come by now.
-  void give_back() { reader_.give_back(); }
-
-  // Whether blocks are read ahead (a regular file), or bytes one by one.
-  bool reads_ahead() const { return source_.reads_ahead(); }
-
- private:
-  detail::DescriptorSource source_;
-  RedirectedReader reader_;
-};
+using DescriptorInput = RedirectedInput<detail::DescriptorSource>;
 
 }  // namespace plaxen

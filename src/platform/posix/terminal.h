@@ -112,7 +112,7 @@ class TerminalPlatform final : public Platform {
   // What puts the display back on an early way out (restore_sequence).
   std::string restore_;
   KeyDecoder decoder_;
-  std::optional<RedirectedInput> redirected_input_;
+  std::optional<DescriptorInput> redirected_input_;
   Renderer renderer_;
   // The part of the screen a terminal smaller than it shows.
   ScreenView view_;

@@ -1,9 +1,9 @@
 #include "platform/windows/redirected_input.h"
 
+#include "platform/windows/handles.h"
+
 namespace plaxen::windows::detail {
 namespace {
-
-bool is_missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
 
 // The position of a handle whose position can be set, if it has one.
 std::optional<LONGLONG> position_of(HANDLE handle) {

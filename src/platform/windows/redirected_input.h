@@ -16,8 +16,8 @@
 #include <optional>
 #include <span>
 
-#include "screen/screen.h"
 #include "platform/redirected_reader.h"
+#include "screen/screen.h"
 
 namespace plaxen::windows {
 namespace detail {
@@ -47,27 +47,6 @@ class HandleSource final : public RedirectedSource {
 
 }  // namespace detail
 
-class RedirectedInput {
- public:
-  explicit RedirectedInput(HANDLE input) : source_(input), reader_(source_, source_.start()) {}
-  RedirectedInput(const RedirectedInput&) = delete;
-  RedirectedInput& operator=(const RedirectedInput&) = delete;
-  RedirectedInput(RedirectedInput&&) = delete;
-  RedirectedInput& operator=(RedirectedInput&&) = delete;
-  ~RedirectedInput() = default;
-
-  // The next key, or the end of the input. Nothing when a blocking read was cut short by
-  // a break request (see `WindowsPlatform::read_key`), or took only the LF of a CR LF.
-  std::optional<Key> next_key() { return reader_.next_key(); }
-  // Whether `next_key` would give a key without waiting.
-  bool key_waiting() { return reader_.key_waiting(); }
-  // The orderly end: a file's position just after the last byte used; a pipe's LF after a
-  // last CR taken if it has come by now.
-  void give_back() { reader_.give_back(); }
-
- private:
-  detail::HandleSource source_;
-  RedirectedReader reader_;
-};
+using HandleInput = RedirectedInput<detail::HandleSource>;
 
 }  // namespace plaxen::windows

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/windows/handles.h"
 #include "platform/windows/key_events.h"
 
 namespace plaxen::windows {
@@ -17,8 +18,6 @@ static_assert(right_alt_pressed == RIGHT_ALT_PRESSED && left_alt_pressed == LEFT
 static_assert(vk::cancel == VK_CANCEL && vk::menu == VK_MENU && vk::snapshot == VK_SNAPSHOT &&
               vk::numpad_0 == VK_NUMPAD0 && vk::f1 == VK_F1 && vk::f12 == VK_F12 &&
               vk::oem_minus == VK_OEM_MINUS && vk::oem_plus == VK_OEM_PLUS);
-
-bool is_missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;

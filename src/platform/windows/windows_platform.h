@@ -81,7 +81,7 @@ class WindowsPlatform final : public Platform {
   int cell_height_ = 16;
   std::optional<CONSOLE_CURSOR_INFO> cursor_shown_;
   std::deque<Key> keys_;  // keys taken from the console's buffer, not yet read
-  std::optional<RedirectedInput> redirected_input_;
+  std::optional<HandleInput> redirected_input_;
   std::optional<TextScreen> shown_;  // the last frame, for a repaint after a resize
 };
 

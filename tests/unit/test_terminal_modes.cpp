@@ -1,5 +1,6 @@
 // The pure pieces of terminal handling: the raw keyboard modes, the erase character, the
-// size report and whether the terminal erases in the background colour. The raw modes are checked both flag by flag and on a pseudo-terminal,
+// size report, whether the terminal erases in the background colour and the codeset a
+// locale name gives. The raw modes are checked both flag by flag and on a pseudo-terminal,
 // where the kernel shows what they do with the keys.
 #include <unistd.h>
 
@@ -204,6 +205,27 @@ TEST(BackgroundColourErase, OnlyOnTerminalsKnownToDoIt) {
   for (const Case& c : cases) {
     EXPECT_EQ(erases_in_background_colour(c.term, c.in_screen, c.in_tmux), c.expected) << c.where;
   }
+}
+
+TEST(LocaleName, NamesUtf8AsItsCodesetInEitherSpelling) {
+  struct Case {
+    const char* name;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", true},
+      {"en_US.utf8", true},
+      {"de_DE.UTF-8@euro", true},
+      {"ja_JP.Utf8", true},
+      {"en_US.ISO-8859-1", false},
+      {"de_DE@euro", false},
+      {"UTF-8", false},
+      {"en_US.UTF-16", false},
+      {"en_US.UTF-8x", false},
+      {"C", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names_utf8_codeset(c.name), c.expected) << c.name;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/posix/full_write.h"
 #include "platform/posix/terminal_modes.h"
@@ -34,9 +35,22 @@ TerminalSize size_of(int fd) {
   return terminal_size(window);
 }
 
+// The name of the user's locale for the character set: the first of LC_ALL, LC_CTYPE and
+// LANG that is set and not empty.
+std::string_view character_locale_name() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') return name;
+  }
+  return {};
+}
+
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) has UTF-8 as its character set. The
-// process's own locale is left alone.
+// process's own locale is left alone. A name that gives UTF-8 as its codeset decides by
+// itself: a C library that cannot load the locale (a static one gives the C locale for
+// every name, a dynamic one fails where the locale is not installed) would say ASCII.
 bool locale_is_utf8() {
+  if (names_utf8_codeset(character_locale_name())) return true;
   // POSIX's "no locale" is (locale_t)0: locale_t need not be a pointer type.
   const auto no_locale = static_cast<locale_t>(0);  // NOLINT(modernize-use-nullptr)
   const locale_t user_locale = ::newlocale(LC_CTYPE_MASK, "", no_locale);

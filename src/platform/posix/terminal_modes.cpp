@@ -38,6 +38,18 @@ std::uint8_t typed_byte(std::uint8_t queued, const termios& found) {
   return queued;
 }
 
+bool names_utf8_codeset(std::string_view locale_name) {
+  const std::size_t dot = locale_name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = locale_name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string lower;
+  for (const char c : codeset) {
+    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return lower == "utf-8" || lower == "utf8";
+}
+
 std::uint8_t erase_character(const termios& modes) {
   const cc_t erase = modes.c_cc[VERASE];
   if (erase == static_cast<cc_t>(_POSIX_VDISABLE)) return 127;

@@ -32,6 +32,11 @@ termios display_only_mode(termios modes);
 // is Enter again, and a line feed turned into a carriage return (INLCR) is a line feed.
 std::uint8_t typed_byte(std::uint8_t queued, const termios& found);
 
+// Whether a locale name (as LANG and the LC_ variables give it: language_TERRITORY.codeset
+// followed by @modifier, each part optional) names UTF-8 as its codeset, spelt "UTF-8" or
+// "utf8" in any case.
+bool names_utf8_codeset(std::string_view locale_name);
+
 // The terminal's erase character, which the keyboard sends for Backspace; 127 when the
 // terminal has none.
 std::uint8_t erase_character(const termios& modes);

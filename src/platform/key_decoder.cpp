@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace plaxen {
 namespace {
@@ -24,60 +25,10 @@ constexpr unsigned alt = 2;
 constexpr unsigned ctrl = 4;
 constexpr unsigned meta = 8;
 
-// The keys that have Shift, Ctrl and Alt forms, in the order of `scan_codes`.
-enum class Named : std::uint8_t {
-  up,
-  down,
-  right,
-  left,
-  home,
-  end,
-  page_up,
-  page_down,
-  insert,
-  del,
-  f1,  // and F2 to F12 after it
-};
-constexpr Named function_key(int number) {
-  return static_cast<Named>(static_cast<int>(Named::f1) + number - 1);
-}
-
-struct ScanCodes {
-  std::uint8_t plain, shifted, control, alternate;
-};
-// Plain, with Shift, with Ctrl, with Alt.
-constexpr std::array<ScanCodes, 22> scan_codes = {{
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x49, 0x49, 0x84, 0x99},  // PgUp
-    {0x51, 0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x52, 0x92, 0xA2},  // Insert
-    {0x53, 0x53, 0x93, 0xA3},  // Delete
-    {0x3B, 0x54, 0x5E, 0x68},  // F1
-    {0x3C, 0x55, 0x5F, 0x69},  // F2
-    {0x3D, 0x56, 0x60, 0x6A},  // F3
-    {0x3E, 0x57, 0x61, 0x6B},  // F4
-    {0x3F, 0x58, 0x62, 0x6C},  // F5
-    {0x40, 0x59, 0x63, 0x6D},  // F6
-    {0x41, 0x5A, 0x64, 0x6E},  // F7
-    {0x42, 0x5B, 0x65, 0x6F},  // F8
-    {0x43, 0x5C, 0x66, 0x70},  // F9
-    {0x44, 0x5D, 0x67, 0x71},  // F10
-    {0x85, 0x87, 0x89, 0x8B},  // F11
-    {0x86, 0x88, 0x8A, 0x8C},  // F12
-}};
-
-Key named_key(Named key, unsigned modifiers) {
-  const ScanCodes& codes = scan_codes[static_cast<std::size_t>(key)];
-  // Alt outranks Ctrl and Ctrl outranks Shift, as on the PC keyboard.
-  if (modifiers & alt) return extended(codes.alternate);
-  if (modifiers & ctrl) return extended(codes.control);
-  if (modifiers & shift) return extended(codes.shifted);
-  return extended(codes.plain);
+Key named_key(PcKey key, unsigned modifiers) {
+  return pc_key(key, {.shift = (modifiers & shift) != 0,
+                      .ctrl = (modifiers & ctrl) != 0,
+                      .alt = (modifiers & alt) != 0});
 }
 
 // xterm's modifier parameter: 1 + the modifier bits; Meta counts as Alt. 0 or 1: none.
@@ -92,39 +43,53 @@ std::optional<unsigned> modifiers_of(int parameter) {
 // rxvt and the Linux console send Shift-F3 to Shift-F10 as F13 to F20 (25~ to 34~).
 struct NumberedKey {
   int number;
-  Named key;
+  PcKey key;
   unsigned modifiers;
 };
 constexpr std::array<NumberedKey, 28> numbered_keys = {{
-    {1, Named::home, 0},          {2, Named::insert, 0},
-    {3, Named::del, 0},           {4, Named::end, 0},
-    {5, Named::page_up, 0},       {6, Named::page_down, 0},
-    {7, Named::home, 0},          {8, Named::end, 0},
-    {11, function_key(1), 0},     {12, function_key(2), 0},
-    {13, function_key(3), 0},     {14, function_key(4), 0},
-    {15, function_key(5), 0},     {17, function_key(6), 0},
-    {18, function_key(7), 0},     {19, function_key(8), 0},
-    {20, function_key(9), 0},     {21, function_key(10), 0},
-    {23, function_key(11), 0},    {24, function_key(12), 0},
-    {25, function_key(3), shift}, {26, function_key(4), shift},
-    {28, function_key(5), shift}, {29, function_key(6), shift},
-    {31, function_key(7), shift}, {32, function_key(8), shift},
-    {33, function_key(9), shift}, {34, function_key(10), shift},
+    {1, PcKey::home, 0},
+    {2, PcKey::insert, 0},
+    {3, PcKey::del, 0},
+    {4, PcKey::end, 0},
+    {5, PcKey::page_up, 0},
+    {6, PcKey::page_down, 0},
+    {7, PcKey::home, 0},
+    {8, PcKey::end, 0},
+    {11, pc_function_key(1), 0},
+    {12, pc_function_key(2), 0},
+    {13, pc_function_key(3), 0},
+    {14, pc_function_key(4), 0},
+    {15, pc_function_key(5), 0},
+    {17, pc_function_key(6), 0},
+    {18, pc_function_key(7), 0},
+    {19, pc_function_key(8), 0},
+    {20, pc_function_key(9), 0},
+    {21, pc_function_key(10), 0},
+    {23, pc_function_key(11), 0},
+    {24, pc_function_key(12), 0},
+    {25, pc_function_key(3), shift},
+    {26, pc_function_key(4), shift},
+    {28, pc_function_key(5), shift},
+    {29, pc_function_key(6), shift},
+    {31, pc_function_key(7), shift},
+    {32, pc_function_key(8), shift},
+    {33, pc_function_key(9), shift},
+    {34, pc_function_key(10), shift},
 }};
 
 // The keys of a final letter: arrows, Home, End (CSI and SS3) and F1-F4 (SS3, and CSI
 // when xterm adds a modifier).
 constexpr std::string_view key_letters = "ABCDHFPQRS";
-constexpr std::array<Named, 10> lettered_keys = {
-    Named::up,  Named::down,     Named::right,    Named::left,     Named::home,
-    Named::end, function_key(1), function_key(2), function_key(3), function_key(4)};
-std::optional<Named> lettered_key(char final_byte) {
+constexpr std::array<PcKey, 10> lettered_keys = {
+    PcKey::up,  PcKey::down,        PcKey::right,       PcKey::left,        PcKey::home,
+    PcKey::end, pc_function_key(1), pc_function_key(2), pc_function_key(3), pc_function_key(4)};
+std::optional<PcKey> lettered_key(char final_byte) {
   const std::size_t at = key_letters.find(final_byte);
   if (at == std::string_view::npos) return std::nullopt;
   return lettered_keys[at];
 }
 // rxvt's arrows with a modifier: final bytes a to d for A to D.
-Named arrow_key(char final_byte) {
+PcKey arrow_key(char final_byte) {
   return lettered_keys[static_cast<std::size_t>(final_byte - 'a')];
 }
 
@@ -142,21 +107,21 @@ std::optional<Key> keypad_key(char final_byte) {
 // Ctrl-End as ED (CSI J), and so on. No other terminal sends these as keys.
 struct ControlFunctionKey {
   std::string_view sequence;  // the parameters and the final byte
-  Named key;
+  PcKey key;
   unsigned modifiers;
 };
 constexpr std::array<ControlFunctionKey, 8> control_function_keys = {{
-    {"4h", Named::insert, 0},    // IRM set
-    {"L", Named::insert, ctrl},  // IL
-    {"P", Named::del, 0},        // DCH
-    {"M", Named::del, ctrl},     // DL
-    {"2K", Named::del, shift},   // EL of the whole line
-    {"J", Named::end, ctrl},     // ED to the end
-    {"K", Named::end, shift},    // EL to the end
-    {"2J", Named::home, shift},  // ED of the whole screen
+    {"4h", PcKey::insert, 0},    // IRM set
+    {"L", PcKey::insert, ctrl},  // IL
+    {"P", PcKey::del, 0},        // DCH
+    {"M", PcKey::del, ctrl},     // DL
+    {"2K", PcKey::del, shift},   // EL of the whole line
+    {"J", PcKey::end, ctrl},     // ED to the end
+    {"K", PcKey::end, shift},    // EL to the end
+    {"2J", PcKey::home, shift},  // ED of the whole screen
 }};
-std::optional<ControlFunctionKey> control_function_key(std::string_view parameters,
-                                                       char final_byte) {
+std::optional<ControlFunctionKey> control_pc_function_key(std::string_view parameters,
+                                                          char final_byte) {
   for (const ControlFunctionKey& key : control_function_keys) {
     if (key.sequence.substr(0, key.sequence.size() - 1) == parameters &&
         key.sequence.back() == final_byte) {
@@ -197,7 +162,7 @@ std::optional<Key> sequence_key(bool csi, std::string_view parameter_text, char 
   const auto& values = parameters->values;
   if (csi) {
     if (const std::optional<ControlFunctionKey> key =
-            control_function_key(parameter_text, final_byte)) {
+            control_pc_function_key(parameter_text, final_byte)) {
       return named_key(key->key, modifiers | key->modifiers);
     }
     // rxvt marks Shift, Ctrl and both with the final byte instead of ~.
@@ -212,7 +177,7 @@ std::optional<Key> sequence_key(bool csi, std::string_view parameter_text, char 
       }
       return std::nullopt;
     }
-    if (final_byte == 'Z') return extended(0x0F);  // Shift-Tab
+    if (final_byte == 'Z') return pc_key(PcKey::tab, {.shift = true});
     if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt: Shift with an arrow
       return named_key(arrow_key(final_byte), modifiers | shift);
     }
@@ -222,7 +187,7 @@ std::optional<Key> sequence_key(bool csi, std::string_view parameter_text, char 
     }
     if (std::optional<Key> key = keypad_key(final_byte)) return key;
   }
-  const std::optional<Named> key = lettered_key(final_byte);
+  const std::optional<PcKey> key = lettered_key(final_byte);
   if (!key) return std::nullopt;
   // xterm's modifier forms CSI 1 ; m A and, older, SS3 m P; any other first parameter
   // (a cursor position report) is no key.
@@ -231,23 +196,6 @@ std::optional<Key> sequence_key(bool csi, std::string_view parameter_text, char 
   const std::optional<unsigned> sent = modifiers_of(values[modifier_only ? 0 : 1]);
   if (!sent) return std::nullopt;
   return named_key(*key, modifiers | *sent);
-}
-
-// The scan code of Alt with a printable key, sent as Esc and the key's character.
-std::optional<std::uint8_t> alt_scan_code(char c) {
-  // Alt-A to Alt-Z.
-  constexpr std::array<std::uint8_t, 26> letters = {
-      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  if (c >= 'a' && c <= 'z') return letters[static_cast<std::size_t>(c - 'a')];
-  if (c >= 'A' && c <= 'Z') return letters[static_cast<std::size_t>(c - 'A')];
-  // Alt-1 to Alt-9, Alt-0, then the keys beside them and the other punctuation keys.
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(0x78 + (c - '1'));
-  constexpr std::string_view others = "0-=[];'`\\,./";
-  constexpr std::array<std::uint8_t, 12> other_codes = {0x81, 0x82, 0x83, 0x1A, 0x1B, 0x27,
-                                                        0x28, 0x29, 0x2B, 0x33, 0x34, 0x35};
-  if (const std::size_t at = others.find(c); at != std::string_view::npos) return other_codes[at];
-  return std::nullopt;
 }
 
 bool is_printable(std::uint8_t byte) {
@@ -325,7 +273,7 @@ Key KeyDecoder::plain_key(std::uint8_t byte) const {
   if (byte == 0) return extended(0x03);  // Ctrl-2, Ctrl-@, Ctrl-Space: the null key
   if (byte == erase_character_) return character(8);
   // A terminal whose Backspace sends ^H sends DEL for the Delete key.
-  if (byte == 0x7F) return erase_character_ == 8 ? extended(0x53) : character(8);
+  if (byte == 0x7F) return erase_character_ == 8 ? pc_key(PcKey::del, {}) : character(8);
   return character(byte);
 }
 
@@ -337,7 +285,7 @@ KeyDecoder::Step KeyDecoder::decode_escape(bool complete) const {
   if (second == '[' || second == 'O') {
     // Cut off after the introducer: Alt with [ or O.
     if (buffer_.size() == 2 && complete) {
-      return {Step::Outcome::key, extended(*alt_scan_code(static_cast<char>(second))), 2};
+      return {Step::Outcome::key, *pc_alt_key(static_cast<char>(second)), 2};
     }
     return decode_sequence(1, false, complete);
   }
@@ -351,14 +299,14 @@ KeyDecoder::Step KeyDecoder::decode_escape(bool complete) const {
   }
   // Alt with a key: Esc and the key's byte.
   if (second == erase_character_ || second == 0x7F || second == 8) {
-    return {Step::Outcome::key, extended(0x0E), 2};  // Alt-Backspace
+    return {Step::Outcome::key, pc_key(PcKey::backspace, {.alt = true}), 2};
   }
-  if (second == 13) return {Step::Outcome::key, extended(0x1C), 2};  // Alt-Enter
-  if (second == 9) return {Step::Outcome::key, extended(0xA5), 2};   // Alt-Tab
+  if (second == 13) return {Step::Outcome::key, pc_key(PcKey::enter, {.alt = true}), 2};
+  if (second == 9) return {Step::Outcome::key, pc_key(PcKey::tab, {.alt = true}), 2};
   if (is_printable(second)) {
     // Alt with a key that has no scan code of its own is no key at all.
-    if (const auto scan_code = alt_scan_code(static_cast<char>(second))) {
-      return {Step::Outcome::key, extended(*scan_code), 2};
+    if (const std::optional<Key> key = pc_alt_key(static_cast<char>(second))) {
+      return {Step::Outcome::key, *key, 2};
     }
     return {Step::Outcome::nothing, {}, 2};
   }
@@ -383,7 +331,7 @@ KeyDecoder::Step KeyDecoder::decode_sequence(std::size_t introducer, bool alt_pr
     const auto final_byte = byte(i + 1);
     if (final_byte < 0x40 || final_byte > 0x7E) return {Step::Outcome::nothing, {}, i + 1};
     if (final_byte < 'A' || final_byte > 'E') return {Step::Outcome::nothing, {}, i + 2};
-    return {Step::Outcome::key, named_key(function_key(final_byte - 'A' + 1), modifiers), i + 2};
+    return {Step::Outcome::key, named_key(pc_function_key(final_byte - 'A' + 1), modifiers), i + 2};
   }
 
   const std::size_t parameters_begin = i;

@@ -1,0 +1,55 @@
+// The keys of the PC keyboard as the console knows them: for each named key, alone and
+// with Shift, Ctrl or Alt, the character code or extended scan code it gives, and the
+// scan codes of Alt with the keys of the main block. Every backend that starts from
+// named keys (a terminal's sequences, Windows key events, a browser's key codes) takes
+// its codes from here. Pure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "screen/screen.h"
+
+namespace plaxen {
+
+// The keys whose codes depend on Shift, Ctrl and Alt.
+enum class PcKey : std::uint8_t {
+  escape,
+  backspace,
+  tab,
+  enter,
+  up,
+  down,
+  right,
+  left,
+  home,
+  end,
+  page_up,
+  page_down,
+  insert,
+  del,
+  f1,  // and F2 to F12 after it
+  f12 = f1 + 11,
+};
+
+// F`number`, 1 to 12.
+constexpr PcKey pc_function_key(int number) {
+  return static_cast<PcKey>(static_cast<int>(PcKey::f1) + number - 1);
+}
+
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// The code of `key` with `modifiers`. Alt outranks Ctrl and Ctrl outranks Shift, as on
+// the PC keyboard: only the highest of those held counts.
+Key pc_key(PcKey key, Modifiers modifiers);
+
+// Alt with the key of the main block that types `c` unshifted (a letter in either case):
+// its scan code for the letters and the punctuation keys, 78-83 hexadecimal for the
+// digits 1 to 0, minus and equals. Nothing for a character of no such key.
+std::optional<Key> pc_alt_key(char c);
+
+}  // namespace plaxen

@@ -66,34 +66,32 @@ TEST(EndingSignal, EndsTheProgramWhileTheTerminalReadsNothing) {
   }
 }
 
-// Stopped, the terminal is as it was found; continued, it is in raw mode again and the
-// whole screen is painted anew over whatever the shell left, and the run goes on.
-TEST(StopSignal, GivesTheTerminalBackAndRepaintsOnContinue) {
+// The signals that stop a job (Ctrl-Z, a read or a mode change in the background): stopped,
+// the terminal is as it was found; continued, it is in raw mode again, the whole screen is
+// painted anew over whatever the shell left, and the run goes on. An Enter typed while
+// stopped waited in the terminal's queue as the given-back settings turned it (a line
+// feed): it is Enter all the same.
+class StopSignal : public testing::TestWithParam<int> {};
+
+TEST_P(StopSignal, GivesTheTerminalBackAndRepaintsOnContinue) {
   PlaxenRun run;
   ASSERT_TRUE(run.wait_for_prompt(5, "a "));
   run.send("1");
   ASSERT_TRUE(run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; },
                              "the typed 1"));
-  run.signal(SIGTSTP);
+  run.signal(GetParam());
   ASSERT_TRUE(run.wait_for_stop());
+  EXPECT_EQ(run.status().value, GetParam()) << describe(run.status());
   EXPECT_TRUE(terminal_given_back(run));
+  run.send(enter);
 
   run.screen().overwrite_display();
   run.signal(SIGCONT);
   const Scenario scenario = scenarios::standard_run();
-  ASSERT_TRUE(run.wait_until(
-      [](const Emulator& s) {
-        return s.row_text(1) == "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS." &&
-               s.row_text(4) == "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0" &&
-               s.row_text(5) == "a ? 1" && s.cursor_row() == 5 && s.cursor_column() == 6 &&
-               s.cursor_visible() && s.cursor_shape() == CursorShape::underline;
-      },
-      "the screen painted again with the line being typed"));
+  ASSERT_TRUE(run.wait_for_prompt(6, "b "));
   EXPECT_TRUE(in_raw_mode(run));
-  EXPECT_TRUE(shows_rows(run.screen(), {scenario.rows.begin(), scenario.rows.begin() + 2},
-                         5));
+  EXPECT_TRUE(shows_rows(run.screen(), {scenario.rows.begin(), scenario.rows.begin() + 3}, 6));
 
-  run.send(enter);
   ASSERT_TRUE(run.answer_all(after_first_line(scenario)));
   ASSERT_TRUE(run.wait_for_march_end());
   ASSERT_TRUE(run.wait_for_exit());
@@ -101,6 +99,11 @@ TEST(StopSignal, GivesTheTerminalBackAndRepaintsOnContinue) {
   EXPECT_TRUE(shows_rows(run.screen(), scenario.rows, farewell_row));
   EXPECT_TRUE(terminal_given_back(run));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const testing::TestParamInfo<int>& param_info) {
+                           return signal_name(param_info.param);
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -255,6 +255,8 @@ bool TerminalPlatform::take_display_events() {
   const int resizes = terminal_signals::take_resizes();
   const bool resumed = terminal_signals::take_resume();
   if (resizes == 0 && !resumed) return false;
+  // Keys typed while stopped waited under the settings given back, as those before the start.
+  if (resumed && modes_changed_ && input_terminal_) typed_ahead_ = queued_input(modes_fd_);
   const TerminalSize size = size_of(display_fd_);
   // One SIGWINCH that leaves the size as it was changes nothing on the terminal. After
   // several (a window dragged while a pause kept them waiting) the size may have been

@@ -100,8 +100,8 @@ class TerminalPlatform final : public Platform {
   termios run_modes_{};
   bool modes_changed_ = false;
   bool input_ended_ = false;
-  // Bytes still to read that were queued before the keyboard's mode changed, translated
-  // by the settings found at start.
+  // Bytes still to read that were queued before the keyboard's mode changed (at start, or
+  // while stopped), translated by the settings found at start.
   std::size_t typed_ahead_ = 0;
   bool linux_console_ = false;
   // The terminal's answers to the cursor style query, picked out of the keys while they

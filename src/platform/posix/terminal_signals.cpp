@@ -66,18 +66,38 @@ void restore_terminal() {
   if (terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
 }
 
-// The terminal raw again, and the display repainted as soon as the program can.
+// Whether the process is not a background job of the terminal `fd` (a terminal that is not
+// its controlling one has no jobs).
+bool in_foreground_of(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground < 0 || foreground == ::getpgrp();
+}
+
+// The terminal raw again, and the display repainted as soon as the program can. A job
+// continued in the background leaves the terminal to the shell: it is made raw again on
+// the continue that brings the job to the foreground.
 void resume_terminal() {
-  if (attached && terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &raw_modes);
+  if (attached && terminal_input_fd >= 0 && in_foreground_of(terminal_input_fd)) {
+    ::tcsetattr(terminal_input_fd, TCSANOW, &raw_modes);
+  }
   resume_pending = 1;
   wake();
 }
+
+void on_stop(int signal);
+// Ctrl-Z, and a read or a mode change while a background job: each stops the program.
+constexpr std::array stop_signals{SIGTSTP, SIGTTIN, SIGTTOU};
 
 void set_action(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
+  // With the stop signals blocked, the terminal is given back even by a background job
+  // (stopped by SIGTTIN, say): its mode change and its writes raise no SIGTTOU then.
+  if (handler == on_stop) {
+    for (int stop : stop_signals) sigaddset(&action.sa_mask, stop);
+  }
   ::sigaction(signal, &action, nullptr);
 }
 
@@ -191,7 +211,7 @@ void install() {
   provide_crash_stack();
   install_one(SIGINT, on_interrupt, SA_RESTART);
   install_one(SIGWINCH, on_resize, SA_RESTART);
-  install_one(SIGTSTP, on_stop, SA_RESTART);
+  for (int signal : stop_signals) install_one(signal, on_stop, SA_RESTART);
   install_one(SIGCONT, on_resume, SA_RESTART);
   install_one(SIGPIPE, SIG_IGN, 0);
   for (int signal : crash_signals) install_one(signal, on_fatal, SA_ONSTACK);

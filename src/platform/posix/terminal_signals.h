@@ -13,11 +13,11 @@
 namespace plaxen::terminal_signals {
 
 // Installs the handlers, each only where the signal's action is still the default:
-// SIGINT (a break request), SIGWINCH (a new size), SIGTSTP and SIGCONT (stop and resume
-// with the terminal restored meanwhile), and every other signal whose default action ends
-// the process, the crash signals and the real-time ones included (restore, then die by the
-// same signal); SIGPIPE is ignored, so that a standard output that nobody reads any more
-// makes writes fail with EPIPE.
+// SIGINT (a break request), SIGWINCH (a new size), SIGTSTP, SIGTTIN, SIGTTOU and SIGCONT
+// (stop and resume with the terminal restored meanwhile), and every other signal whose
+// default action ends the process, the crash signals and the real-time ones included
+// (restore, then die by the same signal); SIGPIPE is ignored, so that a standard output
+// that nobody reads any more makes writes fail with EPIPE.
 void install();
 // Puts back the actions that `install` replaced.
 void uninstall();

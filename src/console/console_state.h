@@ -25,6 +25,9 @@ struct Console {
 // --- The screen's writers ----------------------------------------------------------------
 // One character at the cursor, or one output control code (7, 9-13, 28-31).
 void put_char(Console& console, std::uint8_t code);
+// The codes one after another as put_char puts them; the cursor mark is hidden even when
+// there are none.
+void put_codes(Console& console, std::string_view codes);
 // Cursor to column 1 of the next row; scrolls the print window from row 24.
 void next_line(Console& console);
 // Rows 2-24 move up one; row 24 becomes blank in the current attribute; row 25 stays.

@@ -62,10 +62,6 @@ void move_back(TextScreen& screen, std::size_t cells) {
   for (; cells > 0; --cells) step_back(screen);
 }
 
-void write_codes(Console& console, std::string_view codes) {
-  for (char code : codes) put_char(console, static_cast<std::uint8_t>(code));
-}
-
 // The cursor is never left beyond column 80: right after column 80 it goes on to column 1
 // of the next row, where a blank is written (scrolling the window from its bottom row).
 void leave_column_81(Console& console) {
@@ -80,11 +76,11 @@ void leave_column_81(Console& console) {
 void redraw(Console& console, const EntryLine& line, const Edit& edit) {
   TextScreen& screen = console.screen;
   move_back(screen, edit.old_cursor - edit.start);
-  write_codes(console, std::string_view{line.text}.substr(edit.start));
+  put_codes(console, std::string_view{line.text}.substr(edit.start));
   const std::size_t length = line.text.size();
   if (edit.old_length > length) {
     const std::size_t lost = edit.old_length - length;
-    write_codes(console, Text(lost, ' '));
+    put_codes(console, Text(lost, ' '));
     move_back(screen, lost);
   }
   move_back(screen, length - line.cursor_index);
@@ -126,7 +122,7 @@ void switch_key_line(Console& console) {
   TextScreen& screen = console.screen;
   for (int column = 1; column <= screen_columns; ++column) {
     const auto code = static_cast<std::uint8_t>(row[static_cast<std::size_t>(column - 1)]);
-    screen.at(key_line_row, column) = Cell{code, screen.attribute};
+    screen.at(key_line_row, column) = Cell{code, screen.attribute()};
   }
 }
 

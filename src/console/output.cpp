@@ -17,11 +17,7 @@ class ScreenOutput final : public Output {
  public:
   ScreenOutput(Console& console, bool keyboard) : console_(console), keyboard_(keyboard) {}
 
-  void write(std::string_view codes) override {
-    // Every screen operation hides the cursor mark: it is shown only while a line is typed.
-    console_.screen.cursor_visible = false;
-    for (char code : codes) put_char(console_, static_cast<std::uint8_t>(code));
-  }
+  void write(std::string_view codes) override { put_codes(console_, codes); }
   void line_end() override { next_line(console_); }
   unsigned column() const override { return console_.screen.cursor_column; }
   void bell() override {

@@ -19,7 +19,7 @@ void blank_row(TextScreen& screen, int row, Attribute attribute) {
 void write_cell(Console& console, std::uint8_t code) {
   TextScreen& screen = console.screen;
   if (screen.cursor_column > screen_columns) next_line(console);
-  screen.at(screen.cursor_row, screen.cursor_column) = Cell{code, screen.attribute};
+  screen.at(screen.cursor_row, screen.cursor_column) = Cell{code, screen.attribute()};
   ++screen.cursor_column;
 }
 
@@ -40,11 +40,6 @@ void cursor_right(TextScreen& screen) {
   }
 }
 
-void form_attribute(TextScreen& screen) {
-  screen.attribute = static_cast<Attribute>((screen.foreground & 15) | ((screen.foreground & 16) << 3) |
-                                            ((screen.background & 7) << 4));
-}
-
 // Places one item (a text, or a number's characters) with the fit rule and the ending.
 void print_item(Console& console, std::string_view codes, Ending ending) {
   fit_item(console, codes.size());
@@ -53,6 +48,11 @@ void print_item(Console& console, std::string_view codes, Ending ending) {
 }
 
 }  // namespace
+
+void put_codes(Console& console, std::string_view codes) {
+  begin_screen_operation(console);
+  for (char code : codes) put_char(console, static_cast<std::uint8_t>(code));
+}
 
 void put_char(Console& console, std::uint8_t code) {
   TextScreen& screen = console.screen;
@@ -67,7 +67,7 @@ void put_char(Console& console, std::uint8_t code) {
       screen.cursor_column = 1;
       break;
     case 12:
-      for (int row = 1; row <= window_bottom; ++row) blank_row(screen, row, screen.attribute);
+      for (int row = 1; row <= window_bottom; ++row) blank_row(screen, row, screen.attribute());
       screen.cursor_row = 1;
       screen.cursor_column = 1;
       break;
@@ -95,7 +95,7 @@ void next_line(Console& console) {
 }
 
 void scroll_window(Console& console) {
-  scroll_rows_up(console.screen, window_bottom, console.screen.attribute);
+  scroll_rows_up(console.screen, window_bottom, console.screen.attribute());
 }
 
 void scroll_rows_up(TextScreen& screen, int bottom, Attribute attribute) {
@@ -125,7 +125,7 @@ void fit_item(Console& console, std::size_t length) {
 void clear_screen(Console& console) {
   TextScreen& screen = console.screen;
   begin_screen_operation(console);
-  for (int row = 1; row <= screen_rows; ++row) blank_row(screen, row, screen.attribute);
+  for (int row = 1; row <= screen_rows; ++row) blank_row(screen, row, screen.attribute());
   screen.cursor_row = 1;
   screen.cursor_column = 1;
 }
@@ -136,7 +136,6 @@ void set_foreground(Console& console, int colour) {
   }
   begin_screen_operation(console);
   console.screen.foreground = static_cast<std::uint8_t>(colour);
-  form_attribute(console.screen);
 }
 
 void locate(Console& console, int row, int column) {

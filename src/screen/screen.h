@@ -35,10 +35,17 @@ struct TextScreen {
   std::uint8_t cursor_row = 1;     // 1 to 25
   std::uint8_t cursor_column = 1;  // 1 to 81; 81: column 80 has just been written
   std::uint8_t foreground = 7;     // 0 to 31; 16 to 31 blink
-  std::uint8_t background = 0;
-  Attribute attribute = 7;
   bool cursor_visible = true;
   CursorShape cursor_shape = CursorShape::underline;
+
+  // The background colour: black, which nothing changes.
+  static constexpr std::uint8_t background = 0;
+
+  // The colour byte every written character and every blanked cell gets: bits 0-3 the
+  // foreground AND 15, bit 7 its bit 4 (16 to 31 blink), bits 4-6 the background.
+  Attribute attribute() const {
+    return static_cast<Attribute>((foreground & 15) | ((foreground & 16) << 3) | (background << 4));
+  }
 
   Cell& at(int row, int column) { return cells[index(row, column)]; }
   const Cell& at(int row, int column) const { return cells[index(row, column)]; }

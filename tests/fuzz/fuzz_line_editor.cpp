@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
     screen.cells[i] = Cell{static_cast<std::uint8_t>(i * 7 % 251 + 1), screen_attribute};
   }
-  screen.attribute = line_attribute;
+  screen.foreground = line_attribute;  // colours 0-15 on black are their own attribute
   screen.cursor_row = static_cast<std::uint8_t>(1 + data[0] % window_bottom);
   screen.cursor_column = static_cast<std::uint8_t>(1 + data[1] % columns);
 

@@ -201,7 +201,7 @@ TEST_F(ScreenTest, AttributeFromForegroundAndBlinkBit) {
   const std::pair<int, Attribute> cases[] = {{10, 0x0A}, {20, 0x84}, {0, 0x00}, {31, 143}, {7, 7}};
   for (const auto& [colour, attribute] : cases) {
     set_foreground(console, colour);
-    EXPECT_EQ(screen().attribute, attribute) << colour;
+    EXPECT_EQ(screen().attribute(), attribute) << colour;
   }
   clear_screen(console);  // blanks in the current attribute: colour 7 here
   set_foreground(console, 20);

@@ -67,8 +67,9 @@ class StartedConsole {
 
 enum class Ending { stay, line_end };
 
-// Start: the output chosen from the platform's answers (the screen, or the redirected byte
-// stream), the arithmetic settings, the screen at row 1, column 1.
+// Start: from the platform's answers, once, the output (the screen, or the redirected byte
+// stream) and the input policy (the keys' translation, the echo, the closing key wait);
+// the arithmetic settings; the screen at row 1, column 1.
 void start_console(Console& console);
 
 // --- Printing --------------------------------------------------------------------------

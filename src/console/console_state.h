@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/input_policy.h"
 #include "console/output.h"
 #include "screen/platform.h"
 #include "screen/screen.h"
@@ -17,9 +18,9 @@ struct Console {
   explicit Console(Platform& p) : platform(p) {}
   Platform& platform;
   TextScreen screen;
-  bool input_redirected = false;  // standard input is not the keyboard
   std::unique_ptr<Output> output;  // chosen by start_console
-  bool key_line_on = false;    // the function-key line on row 25 (Ctrl-T)
+  InputPolicy policy;              // chosen by start_console with the output
+  bool key_line_on = false;        // the function-key line on row 25 (Ctrl-T)
 };
 
 // --- The screen's writers ----------------------------------------------------------------

@@ -10,7 +10,9 @@ Single input_number(Console& console, std::string_view prompt) {
     output.write(prompt);
     output.write("? ");
     const Text line = edit_line(console);
-    output.line_end_after_entry();
+    output.line_end();
+    // The screen that showed the line beside the stream moves on to the next row as well.
+    if (console.policy.echo == Echo::on_screen) next_line(console);
     const ParsedNumber parsed = parse_number(line);
     if (parsed.error != 0) {
       output.line_end();

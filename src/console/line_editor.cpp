@@ -186,7 +186,7 @@ Edit apply_edit(EntryLine& line, EditCode code) {
 
 LineEditor::LineEditor(Console& console)
     : console_(console),
-      echo_(console.output->shows_typing()),
+      policy_(console.policy),
       cursor_was_visible_(console.screen.cursor_visible) {}
 
 std::optional<Text> LineEditor::step() {
@@ -214,7 +214,7 @@ std::optional<Text> LineEditor::step() {
 bool LineEditor::pending_due() {
   if (pending_.empty()) return false;
   if (pending_.size() >= pending_group_limit) return true;
-  return !console_.input_redirected && !console_.platform.key_waiting();
+  return policy_.put_when_idle && !console_.platform.key_waiting();
 }
 
 // While the editor waits, the cursor is shown in the shape of the mode; a key already
@@ -229,7 +229,7 @@ KeyAction LineEditor::next_key() {
   }
   const Key key = platform.read_key();
   screen.cursor_visible = false;
-  return console_.input_redirected ? translate_input_byte(key) : translate_key(key);
+  return policy_.translate(key);
 }
 
 void LineEditor::put_pending() {
@@ -274,7 +274,7 @@ Text LineEditor::enter() {
   show(apply_edit(line_, EditCode::enter));
   screen.cursor_row = row;
   screen.cursor_column = column;
-  console_.output->entered(line_.text);
+  if (policy_.echo != Echo::in_output) console_.output->write(line_.text);
   end_line();
   return line_.text;
 }
@@ -284,7 +284,7 @@ void LineEditor::show(const Edit& edit) {
     ring_bell(console_);
     return;
   }
-  if (!echo_) return;
+  if (policy_.echo == Echo::none) return;
   if (edit.kind == Edit::Kind::redraw) redraw(console_, line_, edit);
   if (edit.kind == Edit::Kind::cursor_move) follow_cursor(console_, line_, edit.old_cursor);
 }

@@ -12,6 +12,8 @@
 
 namespace plaxen {
 
+struct InputPolicy;
+
 inline constexpr std::size_t max_line_length = 255;
 // Typed characters are put into the line in groups of at most this many.
 inline constexpr std::size_t pending_group_limit = 16;
@@ -109,7 +111,7 @@ class LineEditor {
   EntryLine line_;
   Text pending_;
   std::optional<KeyAction> held_;  // waits for the pending group to be put in
-  bool echo_;                      // the line is shown on the screen
+  const InputPolicy& policy_;      // the console's, chosen at its start
   bool cursor_was_visible_;
 };
 

@@ -15,7 +15,7 @@ constexpr Attribute scrolled_in_attribute = 7;
 
 class ScreenOutput final : public Output {
  public:
-  ScreenOutput(Console& console, bool keyboard) : console_(console), keyboard_(keyboard) {}
+  explicit ScreenOutput(Console& console) : console_(console) {}
 
   void write(std::string_view codes) override { put_codes(console_, codes); }
   void line_end() override { next_line(console_); }
@@ -24,10 +24,6 @@ class ScreenOutput final : public Output {
     console_.platform.show(console_.screen);
     console_.platform.bell();
   }
-
-  bool shows_typing() const override { return true; }
-  void entered(std::string_view) override {}
-  void line_end_after_entry() override { next_line(console_); }
 
   void start_report() override {
     row_ = console_.screen.cursor_row;
@@ -42,7 +38,6 @@ class ScreenOutput final : public Output {
     screen.cursor_column = 1;
     screen.cursor_row = static_cast<std::uint8_t>(std::min(screen.cursor_row + 1, window_bottom));
   }
-  bool closing_key_wait() const override { return keyboard_; }
 
  private:
   // The teletype writes characters at its own position and keeps the cells' colours.
@@ -76,14 +71,13 @@ class ScreenOutput final : public Output {
   }
 
   Console& console_;
-  bool keyboard_;
   int row_ = 1;  // the teletype's position
   int column_ = 1;
 };
 
 class StreamOutput final : public Output {
  public:
-  StreamOutput(Console& console, bool keyboard) : console_(console), keyboard_(keyboard) {}
+  explicit StreamOutput(Console& console) : console_(console) {}
 
   void write(std::string_view codes) override {
     std::string bytes;
@@ -108,17 +102,9 @@ class StreamOutput final : public Output {
   unsigned column() const override { return column_; }
   void bell() override { send("\a"); }
 
-  bool shows_typing() const override { return keyboard_; }
-  void entered(std::string_view line) override { write(line); }
-  void line_end_after_entry() override {
-    line_end();
-    if (keyboard_) next_line(console_);
-  }
-
   void start_report() override {}
   void report(std::string_view text) override { send(text); }
   void report_line_end() override { report("\r\n"); }
-  bool closing_key_wait() const override { return false; }
 
  private:
   // A standard output whose reader has gone will never show anything again: the run ends
@@ -128,18 +114,17 @@ class StreamOutput final : public Output {
   }
 
   Console& console_;
-  bool keyboard_;
   unsigned column_ = 1;  // 1-based; tabs and the other control codes do not move it
 };
 
 }  // namespace
 
-std::unique_ptr<Output> screen_output(Console& console, bool keyboard) {
-  return std::make_unique<ScreenOutput>(console, keyboard);
+std::unique_ptr<Output> screen_output(Console& console) {
+  return std::make_unique<ScreenOutput>(console);
 }
 
-std::unique_ptr<Output> stream_output(Console& console, bool keyboard) {
-  return std::make_unique<StreamOutput>(console, keyboard);
+std::unique_ptr<Output> stream_output(Console& console) {
+  return std::make_unique<StreamOutput>(console);
 }
 
 }  // namespace plaxen

@@ -1,7 +1,8 @@
 // Where the console's output goes, chosen once at start: the screen model (shown through
 // the platform's frames) or, when standard output is redirected, a byte stream with a
 // column of its own. Printing, number entry, the bell and the stop reports write through
-// it; none of them asks again whether output is redirected.
+// it; none of them asks again whether output is redirected. What the console does with
+// its input (the echo, the closing key wait) is the input policy's (console/input_policy.h).
 #pragma once
 
 #include <memory>
@@ -15,26 +16,17 @@ class Output {
  public:
   virtual ~Output() = default;
 
-  // Codes of a printed item or of entry's prompts and messages, at the current position.
-  // On the screen each code is put in as put_char does; as bytes, code 0 is left out and
-  // codes 10 and 13 become the bytes 13 10.
+  // Codes of a printed item or of entry's prompts, messages and entered lines, at the
+  // current position. On the screen each code is put in as put_char does; as bytes, code 0
+  // is left out and codes 10 and 13 become the bytes 13 10.
   virtual void write(std::string_view codes) = 0;
-  // The line end of print items and of entry's messages.
+  // The line end of print items and of entry's messages and lines.
   virtual void line_end() = 0;
   // The 1-based column the next code goes to (81 after a code in column 80), which the
   // fit rule judges.
   virtual unsigned column() const = 0;
   // The bell: the frame shown and the platform's bell, or the byte 7.
   virtual void bell() = 0;
-
-  // Whether the line editor shows the line being typed on the screen: always with the
-  // screen, and with a byte stream when the keyboard types it.
-  virtual bool shows_typing() const = 0;
-  // Enter has ended the typed `line`: a byte stream takes the line's codes.
-  virtual void entered(std::string_view line) = 0;
-  // The line end after an entered line; where typing was shown on the screen while output
-  // goes to a byte stream, the screen's cursor goes to the next row as well.
-  virtual void line_end_after_entry() = 0;
 
   // The stop reports: plain teletype output that starts at the screen cursor, keeps the
   // colours the cells have and scrolls all 25 rows; or the bytes unchanged.
@@ -43,13 +35,10 @@ class Output {
   // Carriage return and line feed; on the screen the cursor follows to the next row,
   // staying within the print window and without scrolling it.
   virtual void report_line_end() = 0;
-  // Whether a stop waits for a key before the end: when the screen is the display and the
-  // keyboard is the input.
-  virtual bool closing_key_wait() const = 0;
 };
 
-// The two outputs. `keyboard`: standard input is the keyboard.
-std::unique_ptr<Output> screen_output(Console& console, bool keyboard);
-std::unique_ptr<Output> stream_output(Console& console, bool keyboard);
+// The two outputs.
+std::unique_ptr<Output> screen_output(Console& console);
+std::unique_ptr<Output> stream_output(Console& console);
 
 }  // namespace plaxen

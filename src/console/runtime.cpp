@@ -1,5 +1,5 @@
-// How a run starts and ends: the start of the console, which chooses its output, the
-// run-time stop with its report, the break stop and the orderly end.
+// How a run starts and ends: the start of the console, which chooses its output and its
+// input policy, the run-time stop with its report, the break stop and the orderly end.
 #include "console/console_state.h"
 #include "console/output.h"
 
@@ -20,7 +20,7 @@ std::string hex4(std::uint16_t value) {
 // then the end.
 [[noreturn]] void close_after_stop(Console& console) {
   Output& output = *console.output;
-  if (output.closing_key_wait()) {
+  if (console.policy.closing_key_wait) {
     output.report_line_end();
     output.report("Hit any key to return to system");
     screen_pause(console, closing_pause_steps, 0);
@@ -29,6 +29,17 @@ std::string hex4(std::uint16_t value) {
     output.report_line_end();
   }
   throw ProgramEnd{};
+}
+
+// The policy for the keyboard or a redirected standard input, and the screen or a byte
+// stream as the output.
+InputPolicy input_policy(bool keyboard, bool screen) {
+  InputPolicy policy;
+  policy.translate = keyboard ? translate_key : translate_input_byte;
+  policy.put_when_idle = keyboard;
+  if (!screen) policy.echo = keyboard ? Echo::on_screen : Echo::none;
+  policy.closing_key_wait = keyboard && screen;
+  return policy;
 }
 
 }  // namespace
@@ -41,11 +52,11 @@ StartedConsole::StartedConsole(Platform& platform)
 StartedConsole::~StartedConsole() = default;
 
 void start_console(Console& console) {
-  console.input_redirected = !console.platform.input_is_terminal();
+  const bool keyboard = console.platform.input_is_terminal();
+  const bool screen = console.platform.output_is_terminal();
   console.screen = TextScreen{};
-  const bool keyboard = !console.input_redirected;
-  console.output = console.platform.output_is_terminal() ? screen_output(console, keyboard)
-                                                         : stream_output(console, keyboard);
+  console.output = screen ? screen_output(console) : stream_output(console);
+  console.policy = input_policy(keyboard, screen);
   set_arithmetic_settings();
 }
 

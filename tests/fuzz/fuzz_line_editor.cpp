@@ -37,8 +37,8 @@ struct StreamEnd {};
 
 class FuzzPlatform : public plaxen::Platform {
  public:
-  FuzzPlatform(const std::uint8_t* data, std::size_t size, bool redirected)
-      : redirected_(redirected) {
+  FuzzPlatform(const std::uint8_t* data, std::size_t size, bool redirected, bool output_redirected)
+      : redirected_(redirected), output_redirected_(output_redirected) {
     for (std::size_t i = 0; i < size; ++i) {
       if (redirected || data[i] != 0) {
         keys_.push_back({{Key::Kind::character, data[i]}, false});
@@ -57,7 +57,7 @@ class FuzzPlatform : public plaxen::Platform {
   std::string output;
 
   bool input_is_terminal() override { return !redirected_; }
-  bool output_is_terminal() override { return true; }
+  bool output_is_terminal() override { return !output_redirected_; }
   void show(const TextScreen&) override {}
   void bell() override {}
   void delay(int) override {}
@@ -85,6 +85,7 @@ class FuzzPlatform : public plaxen::Platform {
     bool gap_after;
   };
   bool redirected_;
+  bool output_redirected_;
   std::vector<Queued> keys_;
   std::size_t next_ = 0;
   bool at_gap_ = true;
@@ -203,13 +204,11 @@ void check_screen(const TextScreen& expected, const TextScreen& actual) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const bool input_redirected = (data[2] & 1) != 0;
-  FuzzPlatform platform(data + 3, size - 3, input_redirected);
-  plaxen::Console console(platform);
-  console.input_redirected = input_redirected;
-  TextScreen& screen = console.screen;
   const bool output_redirected = (data[2] & 2) != 0;
-  console.output = output_redirected ? plaxen::stream_output(console, !input_redirected)
-                                     : plaxen::screen_output(console, !input_redirected);
+  FuzzPlatform platform(data + 3, size - 3, input_redirected, output_redirected);
+  plaxen::Console console(platform);
+  plaxen::start_console(console);
+  TextScreen& screen = console.screen;
   screen.cursor_visible = (data[2] & 4) != 0;
   const bool cursor_was_visible = screen.cursor_visible;
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {

@@ -2,11 +2,16 @@
 // shape of each mode, word moves and Esc over a line of two rows, the echo of a paste,
 // and the keys that only ring the bell or do nothing.
 #include <iostream>
+#include <map>
+#include <optional>
 
+#include "editing.h"
 #include "plaxen_run.h"
 
 namespace e2e {
 namespace {
+
+namespace scenarios = plaxen::scenarios;
 
 // Keys as xterm sends them in its normal cursor mode, unless named otherwise.
 constexpr std::string_view up = "\x1b[A";
@@ -21,12 +26,10 @@ constexpr std::string_view escape = "\x1b";
 constexpr std::string_view tab = "\t";
 constexpr std::string_view ctrl_b = "\x02";
 constexpr std::string_view ctrl_f = "\x06";
-constexpr std::string_view ctrl_j = "\n";
-constexpr std::string_view ctrl_r = "\x12";
 constexpr std::string_view ctrl_t = "\x14";
 
-constexpr int entry_row = 5;  // the first prompt, "a ? ", ends in column 4
-constexpr std::string_view prompt = "a ? ";
+using scenarios::entry_row;
+constexpr std::string_view prompt = scenarios::entry_prompt;
 
 // What the entry rows show while the line waits for a key.
 struct Shown {
@@ -71,31 +74,81 @@ void run_steps(PlaxenRun& run, const std::vector<Step>& steps) {
 constexpr CursorShape underline = CursorShape::underline;
 constexpr CursorShape block = CursorShape::block;
 
-// Typed characters overwrite, or with Insert go in before the rest; the cursor is an
-// underline in overwrite mode and a block in insert mode, following the mode at each wait:
-// typing, Backspace, Tab and Delete keep the mode; Left, Ctrl-J (Ctrl-Enter) and End
-// switch it off.
+// The shared tables' keys as xterm sends them; Ctrl-Enter has no bytes of its own there.
+std::optional<std::string> terminal_bytes(const std::string& name) {
+  static const std::map<std::string, std::string_view, std::less<>> keys = {
+      {"Backspace", backspace},
+      {"Tab", tab},
+      {"Esc", escape},
+      {"Insert", insert_key},
+      {"Delete", delete_key},
+      {"Home", home},
+      {"End", end},
+      {"Left", left},
+      {"Right", "\x1b[C"},
+      {"Up", up},
+      {"Down", "\x1b[B"},
+      {"Ctrl-Left", ctrl_left},
+      {"Ctrl-Right", ctrl_right},
+      {"Ctrl-Home", "\x1b[1;5H"},
+      {"Ctrl-End", "\x1b[1;5F"},
+      {"Ctrl-PgDn", "\x1b[6;5~"}};
+  if (const auto found = keys.find(name); found != keys.end()) return std::string(found->second);
+  // Ctrl with a letter, @, [, backslash, ], ^ or _: the control character of that code.
+  if (name.size() == 6 && name.starts_with("Ctrl-") && name[5] >= '@' && name[5] <= '_') {
+    return std::string(1, static_cast<char>(name[5] - '@'));
+  }
+  return std::nullopt;
+}
+
+std::string terminal_bytes(const scenarios::Keys& keys) {
+  if (!keys.named) return keys.text;
+  const std::optional<std::string> bytes = terminal_bytes(keys.text);
+  if (!bytes) ADD_FAILURE() << "no terminal bytes for the key " << keys.text;
+  return bytes.value_or("");
+}
+
+Shown shown_of(const scenarios::Entry& entry) {
+  return {entry.first_row, entry.second_row, entry.cursor_row, entry.cursor_column,
+          entry.insert ? block : underline};
+}
+
+// The shared table of typing and editing keys in overwrite and insert mode, with the cursor
+// shape of each mode at each wait.
 TEST(Editing, InsertAndOverwriteWithTheirCursorShapes) {
   PlaxenRun run;
   ASSERT_TRUE(run.wait_for_prompt(entry_row, "a "));
-  const std::string row = std::string(prompt);
-  run_steps(run, {
-                     {"12345", {row + "12345", "", 5, 10, underline}},
-                     {home, {row + "12345", "", 5, 5, underline}},
-                     {"9", {row + "92345", "", 5, 6, underline}},
-                     {insert_key, {row + "92345", "", 5, 6, block}},
-                     {"87", {row + "9872345", "", 5, 8, block}},
-                     {backspace, {row + "982345", "", 5, 7, block}},
-                     // Six blanks from cursor index 2 to the tab stop at 8.
-                     {tab, {row + "98      2345", "", 5, 13, block}},
-                     {delete_key, {row + "98      345", "", 5, 13, block}},
-                     {left, {row + "98      345", "", 5, 12, underline}},
-                     {"x", {row + "98     x345", "", 5, 13, underline}},
-                     {ctrl_r, {row + "98     x345", "", 5, 13, block}},
-                     {ctrl_j, {row + "98     x345", "", 5, 13, underline}},
-                     {ctrl_r, {row + "98     x345", "", 5, 13, block}},
-                     {end, {row + "98     x345", "", 5, 16, underline}},
-                 });
+  for (const scenarios::EditStep& step : scenarios::insert_and_overwrite_steps()) {
+    run.send(terminal_bytes(step.keys));
+    ASSERT_TRUE(wait_for(run, shown_of(step.shown)));
+  }
+}
+
+// Every editing key under each of its names, from the same start: its text, cursor, mode
+// and bells. Ctrl-Enter is left to the other backends, as a terminal sends it as Enter.
+TEST(Editing, EveryEditingKeyUnderEachName) {
+  PlaxenRun run;
+  ASSERT_TRUE(run.wait_for_prompt(entry_row, "a "));
+  const Shown start{std::string(prompt) + "12 45", "", 5, 7, block};
+  for (const scenarios::KeyEffect& effect : scenarios::editing_keys()) {
+    for (const char* name : effect.names) {
+      const std::optional<std::string> bytes = terminal_bytes(name);
+      if (!bytes) continue;
+      SCOPED_TRACE(name);
+      for (const scenarios::Keys& keys : scenarios::key_effect_start()) {
+        run.send(terminal_bytes(keys));
+      }
+      ASSERT_TRUE(wait_for(run, start));
+      const int bells_before = run.screen().bells();
+      run.send(*bytes);
+      const std::string text = std::string(prompt) + effect.text;
+      EXPECT_TRUE(wait_for(run, {text.substr(0, text.find_last_not_of(' ') + 1), "", 5,
+                                 effect.column, effect.insert ? block : underline}));
+      EXPECT_TRUE(run.wait_until(
+          [&](const Emulator& s) { return s.bells() - bells_before == effect.bells; },
+          std::to_string(effect.bells) + " bells"));
+    }
+  }
 }
 
 // A line of 83 characters over rows 5 and 6: seventy 1s, a blank, ten 2s that cross the
@@ -121,9 +174,9 @@ TEST(Editing, WordMovesAcrossTwoRows) {
     return Shown{two_row_first, two_row_second, row, column, underline};
   };
   run_steps(run, {
-                     {ctrl_left, at(6, 7)},   // on the 3
-                     {ctrl_b, at(5, 76)},     // on the first 2, the word that crosses
-                     {ctrl_left, at(5, 5)},   // the start of the text
+                     {ctrl_left, at(6, 7)},  // on the 3
+                     {ctrl_b, at(5, 76)},    // on the first 2, the word that crosses
+                     {ctrl_left, at(5, 5)},  // the start of the text
                      {ctrl_right, at(5, 76)},
                      {ctrl_f, at(6, 7)},
                      {ctrl_right, at(6, 8)},  // the end of the text
@@ -187,7 +240,10 @@ TEST(Editing, BellKeysAndFunctionKeysChangeNothing) {
       {"Ctrl-Home", "\x1b[1;5H", 1},
       {"Ctrl-L", "\x0c", 1},
       {"Ctrl-PgDn", "\x1b[6;5~", 1},
-      {"Alt-A as Esc and a", "\x1b" "a", 1},
+      {"Alt-A as Esc and a",
+       "\x1b"
+       "a",
+       1},
       {"Ctrl-2 as the null byte", std::string_view("\0", 1), 1},
       // Nothing at all.
       {"F5", f5, 0},
@@ -205,9 +261,9 @@ TEST(Editing, BellKeysAndFunctionKeysChangeNothing) {
     const int bells_before = run.screen().bells();
     run.send(std::string(key.keys) + std::string(ctrl_t));
     key_line_on = !key_line_on;
-    ASSERT_TRUE(run.wait_until(
-        [&](const Emulator& s) { return s.row_text(25).empty() != key_line_on; },
-        key_line_on ? "the key line on row 25" : "row 25 blank again"));
+    ASSERT_TRUE(
+        run.wait_until([&](const Emulator& s) { return s.row_text(25).empty() != key_line_on; },
+                       key_line_on ? "the key line on row 25" : "row 25 blank again"));
     EXPECT_EQ(run.screen().bells() - bells_before, key.bells);
     EXPECT_TRUE(wait_for(run, waiting));
   }
@@ -227,7 +283,9 @@ struct FamilyKey {
   CursorShape shape = underline;
 };
 // Failure messages show a row by its name.
-void PrintTo(const FamilyKey& key, std::ostream* out) { *out << key.name; }
+void PrintTo(const FamilyKey& key, std::ostream* out) {
+  *out << key.name;
+}
 
 class TerminalFamilies : public testing::TestWithParam<FamilyKey> {};
 

@@ -1,6 +1,7 @@
-// Dialogue scenarios shared by the in-memory screen tests and the end-to-end tests: the
-// lines typed and the rows the screen must then show. Plain data, no console types, so
-// that both kinds of test read the same expectations.
+// Dialogue scenarios shared by the in-memory screen tests, the end-to-end tests in a
+// terminal and, exported as JSON (export_scenarios.cpp), the browser tests: the lines
+// typed and the rows the screen must then show. Plain data, no console types, so that
+// every kind of test reads the same expectations.
 #pragma once
 
 #include <string>
@@ -24,7 +25,7 @@ struct Scenario {
 };
 
 inline std::vector<Row> first_equation_rows(const std::string& a, const std::string& b,
-                                                  const std::string& c) {
+                                            const std::string& c) {
   return {{1, "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS.", 10},
           {4, "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0", 11},
           {5, "a ? " + a, 11},
@@ -75,6 +76,41 @@ inline Scenario retries() {
             {18, "b ? -1", 9},
             {19, "c ? -1", 9},
             {21, "THE SOLN. IS  X =  2  & Y =  1 ", 14}};
+  return s;
+}
+
+// The row the march leaves: 29 hearts hidden in colour 0 on 0, then the farewell's words,
+// blinking red, from column 30.
+inline constexpr int farewell_row = 15;
+inline constexpr int hidden_hearts = 29;
+inline constexpr const char* farewell_words = "THANK U FOR USING ORPIX'S PRODUCTS";
+inline constexpr int farewell_colour = 4;
+
+// The two stops: a report (or "*Break*" after the typed text), then the closing line,
+// both in the colour the cleared screen left.
+inline constexpr const char* closing_line = "Hit any key to return to system";
+inline constexpr int report_colour = 7;
+// The report of an overflow (an ECMAScript regular expression, for std::regex and JS).
+inline constexpr const char* overflow_report =
+    "Overflow in module PLAXEN   at address [0-9A-F]{4}:[0-9A-F]{4}";
+
+// det = 1E40 overflows: the report follows on row 14, the closing line on row 16, and the
+// key that ends the run leaves the cursor on row 17.
+inline constexpr int overflow_report_row = 14;
+inline constexpr int overflow_closing_row = 16;
+inline Scenario overflow() {
+  Scenario s{"overflow", {"1E20", "0", "0", "0", "1E20", "0"}, {}, 13};
+  s.rows = dialogue_rows(s.lines);
+  return s;
+}
+
+// Ctrl-C while "12" is typed at the third prompt: "*Break*" right after the text, the
+// closing line on row 8 below it, and after a key the cursor on row 9. The typed lines are
+// the first two and that text.
+inline Scenario break_while_typing() {
+  Scenario s{"break while typing", {"1", "1", "12"}, {}, 9};
+  s.rows = first_equation_rows("1", "1", "12*Break*");
+  s.rows.push_back({8, closing_line, report_colour});
   return s;
 }
 

@@ -138,7 +138,7 @@ testing::AssertionResult shows_rows(const Emulator& screen, const std::vector<Ro
 }
 
 testing::AssertionResult shows_farewell(const Emulator& screen) {
-  constexpr int hidden_columns = 29;
+  constexpr int hidden_columns = plaxen::scenarios::hidden_hearts;
   std::string faults;
   std::string hearts;
   for (int i = 0; i < hidden_columns; ++i) hearts += heart;
@@ -154,7 +154,7 @@ testing::AssertionResult shows_farewell(const Emulator& screen) {
       break;
     }
   }
-  constexpr int red = 4;
+  constexpr int red = plaxen::scenarios::farewell_colour;
   std::string rest;
   for (int column = hidden_columns + 1; column <= screen.columns(); ++column) {
     rest += screen.cell(farewell_row, column).text;

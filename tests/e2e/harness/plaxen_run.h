@@ -21,8 +21,8 @@ inline constexpr std::string_view ctrl_c = "\x03";
 inline constexpr std::string_view insert_key = "\x1b[2~";  // as xterm sends it
 
 // The farewell row after the march: 29 hidden hearts, then the words of the farewell.
-inline constexpr int farewell_row = 15;
-inline constexpr std::string_view farewell_words = "THANK U FOR USING ORPIX'S PRODUCTS";
+inline constexpr int farewell_row = plaxen::scenarios::farewell_row;
+inline constexpr std::string_view farewell_words = plaxen::scenarios::farewell_words;
 inline constexpr std::string_view heart = "\u2665";
 
 // The scenario as it stands once its first line has been typed by hand: without the first

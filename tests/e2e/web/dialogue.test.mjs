@@ -1,0 +1,42 @@
+// Whole runs in the page: the dialogue's three outcomes of the shared scenarios to the end
+// of the march, the rows and colours they leave, and "Run again".
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {answerAll, farewellFaults, rowFaults, session, state, tables, waitUntil} from './harness.mjs';
+
+let browser;
+before(async () => { browser = await session(); });
+after(() => browser.close());
+
+const farewellRow = () => tables.farewell.row;
+
+for (const scenario of tables.dialogues) {
+  test(`${scenario.name}: the rows and the farewell to the end of the march`, async () => {
+    const page = await browser.open();
+    await answerAll(page, scenario);
+    const end = await waitUntil(page, (s) => s.finished, 'the end of the run', 20000);
+    assert.deepEqual(rowFaults(end, scenario.rows, [farewellRow()]), []);
+    assert.deepEqual(farewellFaults(end), []);
+    assert.equal(end.waiting, false);
+    assert.ok(await page.$eval('#run-again', (b) => b.checkVisibility()), 'Run again is shown');
+    await page.close();
+  });
+}
+
+// Run again starts the dialogue afresh on a cleared screen, and it runs to its end again.
+test('Run again starts a new run', async () => {
+  const page = await browser.open();
+  const [standard] = tables.dialogues;
+  await answerAll(page, standard);
+  await waitUntil(page, (s) => s.finished, 'the end of the first run', 20000);
+  await page.click('#run-again');
+  const fresh = await waitUntil(page, (s) => s.waiting && !s.finished, 'the new run\'s first prompt');
+  assert.deepEqual(rowFaults(fresh, standard.rows.filter((r) => r.row < 5).concat(
+      [{row: 5, text: 'a ?', colour: 11}])), []);
+  await answerAll(page, standard);
+  const end = await waitUntil(page, (s) => s.finished, 'the end of the second run', 20000);
+  assert.deepEqual(rowFaults(end, standard.rows, [farewellRow()]), []);
+  assert.equal((await state(page)).bells, 0);
+  await page.close();
+});

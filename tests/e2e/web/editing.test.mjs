@@ -1,0 +1,70 @@
+// The line editor in the page, from the shared tables: typing and editing keys with the
+// cursor's shape read back, every editing key under each of its names, a paste of glyphs,
+// and the keys that only ring the bell.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {press, send, session, state, tables, waitForEntry, waitForPrompt, waitUntil}
+  from './harness.mjs';
+
+let browser;
+before(async () => { browser = await session(); });
+after(() => browser.close());
+
+const {entryRow, prompt} = tables.editing;
+// Keys a browser keeps for itself (its window and tab keys): never given to a page.
+const keptByTheBrowser = ['Ctrl-N', 'Ctrl-T', 'Ctrl-W'];
+
+async function atFirstPrompt() {
+  const page = await browser.open();
+  await waitForPrompt(page, entryRow, prompt.trimEnd());
+  return page;
+}
+
+test('typing and editing keys in overwrite and insert mode, each with its cursor shape',
+     async () => {
+  const page = await atFirstPrompt();
+  for (const [i, step] of tables.editing.insertAndOverwrite.entries()) {
+    await send(page, step.keys);
+    await waitForEntry(page, step.shown, `step ${i + 1}, ${JSON.stringify(step.keys)}`);
+  }
+  await page.close();
+});
+
+test('every editing key under each of its names', async () => {
+  const page = await atFirstPrompt();
+  const start = {firstRow: `${prompt}12 45`, secondRow: '', cursorRow: entryRow, cursorColumn: 7,
+                 insert: true};
+  for (const effect of tables.editing.editingKeys) {
+    for (const name of effect.names.filter((n) => !keptByTheBrowser.includes(n))) {
+      for (const keys of tables.editing.keyEffectStart) await send(page, keys);
+      const before = await waitForEntry(page, start, `the start before ${name}`);
+      await press(page, name);
+      await waitForEntry(page, {...start, firstRow: `${prompt}${effect.text}`.trimEnd(),
+                                cursorColumn: effect.column, insert: effect.insert}, name);
+      await waitUntil(page, (s) => s.bells - before.bells === effect.bells,
+                      `${name}: ${effect.bells} bells`);
+    }
+  }
+  await page.close();
+});
+
+// Pasted text enters as the glyphs of code page 437, control-code glyphs too; a character
+// code page 437 has no glyph for rings the bell instead.
+test('a paste enters glyphs, and a character without a glyph rings', async () => {
+  const page = await atFirstPrompt();
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '\u00BD\u2192\u20AC\u2665');
+    const target = document.activeElement ?? document.body;
+    target.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
+                                                      cancelable: true}));
+  });
+  await waitForEntry(page, {firstRow: `${prompt}\u00BD\u2192\u2665`, secondRow: '',
+                            cursorRow: entryRow, cursorColumn: 8, insert: false}, 'the paste');
+  const s = await state(page);
+  assert.equal(s.bells, 1);
+  const codes = s.screen.cells.slice((entryRow - 1) * 80 + 4, (entryRow - 1) * 80 + 7);
+  assert.deepEqual(codes.map((c) => c.code), [0xAB, 0x1A, 0x03]);
+  await page.close();
+});

@@ -3,8 +3,10 @@
 // every system; each system gives the reader a `RedirectedSource` over its own calls.
 //
 // Line ends. A CR LF is one line end: the LF that follows a CR is taken with it and never
-// given out, so keys hold 13 for a CR or a CR LF and 10 only for an LF on its own. This
-// is the one place that pairs the two bytes.
+// given out, so keys hold 13 for a CR or a CR LF and 10 only for an LF on its own. An LF
+// that is the first byte a run reads is the end of a CR LF whose CR an earlier reader of
+// the same input took (a run before this one, which ended before the LF came): it is
+// taken and not given out either. This is the one place that pairs the two bytes.
 //
 // What is left for a later reader of the same input (the next command of a script):
 // - A file whose position can be set is read ahead in blocks at explicit offsets, which
@@ -98,7 +100,8 @@ class RedirectedReader {
   bool ended_ = false;
   bool readable_ = false;  // found waiting and not read since
   // A CR was given out and the byte after it not yet seen: an LF read next belongs to it.
-  bool line_feed_may_follow_ = false;
+  // So it is, too, at the start, for a CR before the run.
+  bool line_feed_may_follow_ = true;
   std::array<std::uint8_t, block_size> block_{};
   std::size_t length_ = 0;        // bytes in the block
   std::size_t used_ = 0;          // bytes of the block given out as keys, or taken with them

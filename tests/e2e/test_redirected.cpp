@@ -148,28 +148,41 @@ TEST(RedirectedRun, PipelineWhoseReaderHasGoneEndsAtOnce) {
 
 // No byte after the last one a run uses is taken from its input: `{ plaxen; plaxen; }`
 // solves two pairs from one input, and what follows them is left for the next reader.
+// From a pipe the LF after a last 13 is looked at (tee) before it is taken, from a socket
+// too (a look that takes nothing); where it comes only after the first run has ended (its
+// CR and LF written apart), the second run takes it as the end of that line, not as an
+// empty line of its own.
 TEST(RedirectedRun, RunsOneAfterAnotherShareOneInput) {
   struct Case {
     const char* name;
     Input input;
     std::string line_end;
+    bool sixth_line_end_split = false;
   };
-  // From a pipe the LF after a last 13 is looked at (tee) before it is taken.
   const Case cases[] = {
       {"file, 10 only", Input::file, "\n"},
       {"file, 13 10", Input::file, "\r\n"},
       {"pipe, 10 only", Input::pipe, "\n"},
       {"pipe, 13 10", Input::pipe, "\r\n"},
+      {"socket, 10 only", Input::socket, "\n"},
+      {"socket, 13 10", Input::socket, "\r\n"},
+      {"pipe, 13 10, the sixth line's 10 later", Input::pipe, "\r\n", true},
+      {"socket, 13 10, the sixth line's 10 later", Input::socket, "\r\n", true},
   };
   for (const Case& c : cases) {
     std::string input;
-    for (const char* line : {"1", "1", "-3", "1", "-1", "-1", "1", "1", "1", "2", "2", "5"}) {
-      input += line + c.line_end;
+    RedirectedOptions options{c.input, Output::pipe};
+    const char* const lines[] = {"1", "1", "-3", "1", "-1", "-1", "1", "1", "1", "2", "2", "5"};
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+      input += lines[i] + c.line_end;
+      if (c.sixth_line_end_split && i == 5) {
+        options.pause_at = input.size() - 1;
+        options.pause_ms = 300;
+      }
     }
     input += "rest" + c.line_end;
     std::string left;
-    const std::vector<RedirectedResult> runs =
-        run_in_sequence(input, {c.input, Output::pipe}, 2, &left);
+    const std::vector<RedirectedResult> runs = run_in_sequence(input, options, 2, &left);
     EXPECT_EQ(runs[0].status, exited) << c.name;
     EXPECT_EQ(runs[0].output, standard_run_output) << c.name;
     EXPECT_EQ(runs[1].status, exited) << c.name;

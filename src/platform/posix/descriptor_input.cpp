@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,11 @@ bool is_regular_file(int fd) {
          ::lseek(fd, 0, SEEK_CUR) >= 0;
 }
 
+bool is_socket(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
 // A read's outcome as the reader takes it: bytes; nothing yet (EAGAIN); or the end, or an
 // input that cannot be read at all.
 std::optional<std::size_t> read_outcome(ssize_t count) {
@@ -28,7 +34,8 @@ std::optional<std::size_t> read_outcome(ssize_t count) {
 
 }  // namespace
 
-DescriptorSource::DescriptorSource(int fd) : fd_(fd), reads_ahead_(is_regular_file(fd)) {
+DescriptorSource::DescriptorSource(int fd)
+    : fd_(fd), reads_ahead_(is_regular_file(fd)), socket_(is_socket(fd)) {
   if (reads_ahead_) start_ = ::lseek(fd_, 0, SEEK_CUR);
 }
 
@@ -64,9 +71,22 @@ RedirectedSource::Waiting DescriptorSource::waiting() {
   return ::poll(&input, 1, 0) > 0 ? Waiting::yes : Waiting::no;
 }
 
+// A socket's next byte: recv with MSG_PEEK leaves it in the socket.
+RedirectedSource::Peek DescriptorSource::peek_socket() {
+  std::uint8_t byte = 0;
+  ssize_t count = 0;
+  do {
+    count = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  } while (count < 0 && errno == EINTR);
+  if (count == 0) return {Peek::Seen::end};  // the other end shut down, nothing left
+  if (count < 0) return {};
+  return {Peek::Seen::byte, byte};
+}
+
 #ifdef __linux__
 // tee(2) copies the pipe's next byte into a private pipe without taking it from the input.
 RedirectedSource::Peek DescriptorSource::peek() {
+  if (socket_) return peek_socket();
   if (peek_impossible_) return {};
   if (peek_pipe_[0] < 0 && ::pipe2(peek_pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
     peek_impossible_ = true;
@@ -88,7 +108,7 @@ RedirectedSource::Peek DescriptorSource::peek() {
 }
 #else
 // No way to look at a pipe's next byte without taking it.
-RedirectedSource::Peek DescriptorSource::peek() { return {}; }
+RedirectedSource::Peek DescriptorSource::peek() { return socket_ ? peek_socket() : Peek{}; }
 #endif
 
 }  // namespace plaxen::detail

@@ -3,8 +3,9 @@
 // over a file descriptor:
 // - a regular file is read ahead with pread, which leaves the file position alone;
 // - a pipe, or any input that cannot seek, is read one byte at a time, and a pipe's next
-//   byte is looked at without taking it by tee(2) on Linux. Where no such look is possible
-//   (another system, or an input that is not a pipe), it is never seen.
+//   byte is looked at without taking it by tee(2) on Linux, a socket's by recv(2) with
+//   MSG_PEEK. Where no such look is possible (a pipe on another system, a device), it is
+//   never seen.
 #pragma once
 
 #include <array>
@@ -42,8 +43,11 @@ class DescriptorSource final : public RedirectedSource {
   Waiting waiting() override;
 
  private:
+  Peek peek_socket();
+
   int fd_;
   bool reads_ahead_;
+  bool socket_;
   std::int64_t start_ = 0;
   // A private pipe that tee(2) copies a pipe's next byte into; -1 until first needed.
   std::array<int, 2> peek_pipe_ = {-1, -1};

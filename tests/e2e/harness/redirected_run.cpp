@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,12 +45,16 @@ class Descriptor {
   int fd_;
 };
 
+// A pipe, or a socket pair used as one (`socket`): read at the one end, written at the other.
 struct Pipe {
   Descriptor read_end;
   Descriptor write_end;
-  Pipe() {
+  explicit Pipe(bool socket = false) {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) fail("pipe2");
+    if (socket ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0
+               : ::pipe2(ends, O_CLOEXEC) != 0) {
+      fail(socket ? "socketpair" : "pipe2");
+    }
     read_end.reset(ends[0]);
     write_end.reset(ends[1]);
   }
@@ -211,7 +216,7 @@ bool is_address(std::string_view text) {
 
 std::vector<RedirectedResult> run_in_sequence(std::string_view input, RedirectedOptions options,
                                               int runs, std::string* left) {
-  Pipe pipe;
+  Pipe pipe(options.input == RedirectedOptions::Input::socket);
   Descriptor file;
   int source = pipe.read_end.get();
   std::thread writer;
@@ -226,11 +231,16 @@ std::vector<RedirectedResult> run_in_sequence(std::string_view input, Redirected
     // The writer may block on a full pipe until the program reads, and until the rest is
     // read below when the runs leave bytes in it.
     const bool endless = options.input == RedirectedOptions::Input::endless;
-    writer = std::thread([&pipe, input, endless] {
+    writer = std::thread([&pipe, input, endless, &options] {
       if (endless) {
         write_for_ever(pipe.write_end.get(), input);
       } else {
-        write_all(pipe.write_end.get(), input);
+        const std::string_view first = input.substr(0, options.pause_at);
+        write_all(pipe.write_end.get(), first);
+        if (first.size() < input.size()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(options.pause_ms));
+          write_all(pipe.write_end.get(), input.substr(first.size()));
+        }
       }
       pipe.write_end.reset();
     });

@@ -3,6 +3,7 @@
 // pipe nobody reads), no terminal anywhere.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,15 @@ namespace e2e {
 struct RedirectedOptions {
   // `closed`: the descriptor is not open at all, as `plaxen <&-` or `plaxen >&-` starts it.
   // `endless`: a pipe whose writer repeats the input until its reader goes, as `yes` does.
-  enum class Input { pipe, file, closed, endless };
+  // `socket`: one end of a socket pair, the input written to the other.
+  enum class Input { pipe, file, closed, endless, socket };
   enum class Output { pipe, file, closed_pipe, closed };
   Input input = Input::pipe;
   Output output = Output::pipe;
+  // A pipe's or a socket's writer writes the input's first `pause_at` bytes, then waits
+  // `pause_ms` before the rest (by default it writes the whole input at once).
+  std::size_t pause_at = std::string_view::npos;
+  int pause_ms = 0;
 };
 
 struct RedirectedResult {

@@ -20,6 +20,7 @@
 #include <bit>
 #include <stdexcept>
 
+#include "console/bit_cast.h"
 #include "console/wide.h"
 
 namespace plaxen {
@@ -171,11 +172,11 @@ Extended from_bits(ExtendedBits bits) {
 }
 
 Extended from_single(Single value) {
-  return from_format(std::bit_cast<std::uint32_t>(value), single_format);
+  return from_format(plaxen::bit_cast<std::uint32_t>(value), single_format);
 }
 
 Extended from_double(double value) {
-  return from_format(std::bit_cast<std::uint64_t>(value), double_format);
+  return from_format(plaxen::bit_cast<std::uint64_t>(value), double_format);
 }
 
 Extended from_integer(std::uint64_t value) { return normalise(false, value, 0); }
@@ -217,13 +218,13 @@ std::uint64_t detail::single_encoding(const Extended& value) {
 }
 
 std::uint64_t detail::single_encoding_outside(std::uint64_t bits) {
-  return single_encoding(from_double(std::bit_cast<double>(bits)));
+  return single_encoding(from_double(plaxen::bit_cast<double>(bits)));
 }
 
 std::optional<double> round_to_double(const Extended& value) {
   const auto bits = round_to_format(value, double_format);
   if (!bits) return std::nullopt;
-  return std::bit_cast<double>(*bits);
+  return plaxen::bit_cast<double>(*bits);
 }
 
 }  // namespace plaxen

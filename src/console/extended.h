@@ -8,11 +8,11 @@
 // range, so the results equal those of the 80-bit format.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
+#include "console/bit_cast.h"
 #include "console/wide.h"
 
 namespace plaxen {
@@ -127,7 +127,7 @@ inline std::uint64_t single_encoding_of_double(std::uint64_t bits) {
 
 inline std::optional<Single> single_of_encoding(std::uint64_t bits) {
   if (bits == single_overflow) return std::nullopt;
-  return std::bit_cast<Single>(static_cast<std::uint32_t>(bits));
+  return plaxen::bit_cast<Single>(static_cast<std::uint32_t>(bits));
 }
 }  // namespace detail
 
@@ -135,7 +135,7 @@ inline std::optional<Single> round_to_single(const Extended& value) {
   return detail::single_of_encoding(detail::single_encoding(value));
 }
 inline std::optional<Single> round_to_single(double value) {
-  return round_double_encoding_to_single(std::bit_cast<std::uint64_t>(value));
+  return round_double_encoding_to_single(plaxen::bit_cast<std::uint64_t>(value));
 }
 inline std::optional<Single> round_double_encoding_to_single(std::uint64_t bits) {
   return detail::single_of_encoding(detail::single_encoding_of_double(bits));

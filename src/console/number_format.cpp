@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/bit_cast.h"
 #include "console/console.h"
 #include "console/wide.h"
 
@@ -162,7 +163,7 @@ void put_exponent(TextBuffer& text, const char* digits, int count, int point) {
 }  // namespace
 
 std::string number_text(Single value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = plaxen::bit_cast<std::uint32_t>(value);
   const std::uint32_t biased_exponent = (bits >> 23) & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   if (biased_exponent == 0 && fraction == 0) return " 0";  // zero of either sign

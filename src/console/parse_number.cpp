@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/bit_cast.h"
 #include "console/console.h"
 #include "console/extended.h"
 #include "console/ten_powers.h"
@@ -329,7 +330,7 @@ ParsedNumber parse_radix(Reader& in) {
     if (suffix == Suffix::integer_type) fits = fits && in_range(as_read, INT16_MIN, INT16_MAX);
   }
   const double magnitude = std::abs(static_cast<double>(as_read));  // exact
-  return finish(in, fits, to_single(std::bit_cast<std::uint64_t>(magnitude), as_read < 0));
+  return finish(in, fits, to_single(plaxen::bit_cast<std::uint64_t>(magnitude), as_read < 0));
 }
 
 // Any text: blanks, suffixes, radix numbers, long digit runs, what is not a number.
@@ -437,7 +438,7 @@ ParsedNumber parse_number(std::string_view text) {
                        number.exponent + number.point_position, number.negative);
   ParsedNumber result;
   result.error = encoding == detail::single_overflow ? overflow_error : 0;
-  result.value = std::bit_cast<Single>(static_cast<std::uint32_t>(encoding));
+  result.value = plaxen::bit_cast<Single>(static_cast<std::uint32_t>(encoding));
   result.rest = text.substr(text.size());
   return result;
 }

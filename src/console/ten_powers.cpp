@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "console/bit_cast.h"
 #include "console/wide.h"
 
 namespace plaxen {
@@ -230,7 +231,7 @@ const Extended& nearest_ten_power(int n) {
 std::uint64_t detail::scaled_double(std::uint64_t significand, int exponent) {
   const std::optional<double> scaled =
       round_to_double(scale_by_ten_power(from_integer(significand), exponent));
-  return scaled ? std::bit_cast<std::uint64_t>(*scaled) : no_double;
+  return scaled ? plaxen::bit_cast<std::uint64_t>(*scaled) : no_double;
 }
 
 const Extended& ten_power(int n) {

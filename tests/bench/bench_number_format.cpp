@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "console/bit_cast.h"
 #include "console/console.h"
 #include "rounds.h"
 
@@ -32,7 +32,7 @@ std::vector<plaxen::Single> random_singles() {
   std::vector<plaxen::Single> values;
   values.reserve(values_per_set);
   while (values.size() < values_per_set) {
-    const auto value = std::bit_cast<plaxen::Single>(static_cast<std::uint32_t>(random()));
+    const auto value = plaxen::bit_cast<plaxen::Single>(static_cast<std::uint32_t>(random()));
     if (std::isfinite(value)) values.push_back(value);
   }
   return values;

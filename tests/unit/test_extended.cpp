@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/bit_cast.h"
 #include "console/extended.h"
 #include "extended_bits.h"
 #include "extended_print.h"
@@ -249,7 +249,7 @@ TEST(RoundToSingle, DoublesRoundAsTheirExtendedValues) {
     const std::uint64_t exponent = 1023 - 160 + random() % 301;  // 2^-160 to 2^140
     std::uint64_t pattern = (random() & 0x800F'FFFF'FFFF'FFFF) | exponent << 52;
     if (i % 4 == 0) pattern = (pattern & ~std::uint64_t{0x1FFF'FFFF}) | 0x1000'0000;  // a tie
-    doubles.push_back(std::bit_cast<double>(pattern));
+    doubles.push_back(plaxen::bit_cast<double>(pattern));
   }
   for (const double d : doubles) {
     ASSERT_EQ(show(round_to_single(d)), show(round_to_single(from_double(d)))) << show<double>(d);
@@ -331,24 +331,25 @@ class Operands {
       case 0: {
         std::uint32_t bits = 0;
         do bits = static_cast<std::uint32_t>(random_()); while ((bits >> 23 & 0xFF) == 0xFF);
-        return std::bit_cast<Single>(bits);
+        return plaxen::bit_cast<Single>(bits);
       }
       case 1:
       case 2: return single_of(sign, static_cast<std::uint32_t>(between(100, 154)));
       case 3: return single_of(sign, static_cast<std::uint32_t>(between(0, 2)));
-      default: return std::bit_cast<Single>(sign);
+      default:
+        return plaxen::bit_cast<Single>(sign);
     }
   }
 
   // A Single of about the size of `x` times 2^shift, with some of its low bits changed.
   Single near(Single x, int shift) {
-    const auto bits = std::bit_cast<std::uint32_t>(x);
+    const auto bits = plaxen::bit_cast<std::uint32_t>(x);
     const int exponent = static_cast<int>(bits >> 23 & 0xFF) + shift;
     if ((bits >> 23 & 0xFF) == 0 || exponent < 1 || exponent > 254) return single();
     const std::uint32_t changed = static_cast<std::uint32_t>(random_()) &
                                   static_cast<std::uint32_t>(low_mask(between(0, 23)));
-    return std::bit_cast<Single>(((bits & 0x807FFFFFu) ^ changed) |
-                                 static_cast<std::uint32_t>(exponent) << 23);
+    return plaxen::bit_cast<Single>(((bits & 0x807FFFFFu) ^ changed) |
+                                    static_cast<std::uint32_t>(exponent) << 23);
   }
 
   // An x87 pattern of value (-1)^sign x 1.xxx x 2^top, or now and then a signed zero.
@@ -364,7 +365,7 @@ class Operands {
   }
   Single single_of(std::uint32_t sign, std::uint32_t exponent) {
     const auto fraction = static_cast<std::uint32_t>(significand() >> 40) & 0x7FFFFFu;
-    return std::bit_cast<Single>(sign | exponent << 23 | fraction);
+    return plaxen::bit_cast<Single>(sign | exponent << 23 | fraction);
   }
 
   std::mt19937_64 random_;

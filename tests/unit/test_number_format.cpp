@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
+#include "console/bit_cast.h"
 #include "console/console.h"
 #include "number_oracle.h"
 
@@ -16,7 +16,7 @@ struct NumberCase {
 };
 
 std::string number_item(std::uint32_t bits) {
-  return number_text(std::bit_cast<Single>(bits)) + " ";
+  return number_text(plaxen::bit_cast<Single>(bits)) + " ";
 }
 
 // Each expected item is also put to the sweep's oracle, which must accept it.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/bit_cast.h"
 #include "console/console.h"
 #include "exact_parse.h"
 
@@ -68,7 +68,7 @@ TEST(ParseCorpus, EveryTypableTextAgreesWithTheExactModel) {
     ++read;
     const ParsedNumber parsed = parse_number(entry.text);
     const exact::ExactResult model = exact::exact_parse(entry.text);
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(parsed.value);
+    const std::uint32_t bits = plaxen::bit_cast<std::uint32_t>(parsed.value);
     const auto rest_offset = static_cast<std::size_t>(parsed.rest.data() - entry.text.data());
     const bool as_model = parsed.error == model.error && rest_offset == model.rest_offset &&
                           (parsed.error != 0 || bits == model.bits);

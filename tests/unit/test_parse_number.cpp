@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "console/bit_cast.h"
 #include "console/console.h"
 #include "exact_parse.h"
 
@@ -13,7 +13,7 @@ namespace plaxen {
 namespace {
 
 std::uint32_t bits_of(Single value) {
-  return std::bit_cast<std::uint32_t>(value);
+  return plaxen::bit_cast<std::uint32_t>(value);
 }
 
 // A typed line that converts to a value; `rest` is what stays after it ("" for a valid line).

@@ -1,7 +1,6 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -9,9 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "console/bit_cast.h"
 #include "console/extended.h"
-#include "extended_print.h"
 #include "console/ten_powers.h"
+#include "extended_print.h"
 #include "gmp_words.h"
 
 namespace plaxen {
@@ -123,7 +123,7 @@ std::optional<double> scaled_then_rounded(std::uint64_t significand, int exponen
 void expect_as_scaled(std::uint64_t significand, int exponent) {
   const std::optional<double> expected = scaled_then_rounded(significand, exponent);
   const std::uint64_t expected_bits =
-      expected ? std::bit_cast<std::uint64_t>(*expected) : no_double;
+      expected ? plaxen::bit_cast<std::uint64_t>(*expected) : no_double;
   ASSERT_EQ(scale_to_double(significand, exponent), expected_bits)
       << significand << "E" << exponent;
 }

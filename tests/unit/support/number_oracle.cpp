@@ -1,8 +1,9 @@
 #include "number_oracle.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
+
+#include "console/bit_cast.h"
 
 namespace plaxen::testing {
 namespace {
@@ -143,7 +144,7 @@ bool NumberOracle::scaled_value_within(float value, int point, unsigned long low
 }
 
 std::string_view NumberOracle::fault(std::uint32_t bits, std::string_view text) {
-  const auto value = std::bit_cast<float>(bits);
+  const auto value = plaxen::bit_cast<float>(bits);
   if (!std::isfinite(value)) return "not a finite value";
   ReadText read;
   const std::string_view fault = read_text(text, read);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -25,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/bit_cast.h"
 #include "console/console.h"
 #include "number_oracle.h"
 
@@ -87,7 +87,7 @@ bool read_options(int argc, char** argv, Options& options) {
 
 // The positive Single nearest to the decimal `text` (correctly rounded by strtof).
 std::uint32_t nearest(const std::string& text) {
-  return std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr));
+  return plaxen::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr));
 }
 
 // Every positive Single that is exactly a tie of rounding to 7 significant digits,
@@ -106,7 +106,7 @@ std::vector<std::uint32_t> exact_ties() {
       const std::uint64_t significand = q < 0 ? n / five : n * five;
       if (significand >= (std::uint64_t{1} << 24)) break;
       const float value = std::ldexp(static_cast<float>(significand), q - 1);
-      ties.push_back(std::bit_cast<std::uint32_t>(value));
+      ties.push_back(plaxen::bit_cast<std::uint32_t>(value));
     }
   }
   return ties;
@@ -169,7 +169,7 @@ void check_indices(const Family& family, std::uint64_t first, std::uint64_t last
     const std::uint32_t bits = family.pattern(i);
     if ((bits & 0x7F800000) == 0x7F800000) continue;  // infinities and NaNs
     ++tally.checked;
-    std::string text = plaxen::number_text(std::bit_cast<plaxen::Single>(bits));
+    std::string text = plaxen::number_text(plaxen::bit_cast<plaxen::Single>(bits));
     const std::string_view reason = oracle.fault(bits, text);
     if (reason.empty()) continue;
     ++tally.failed;

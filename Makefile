@@ -2,7 +2,7 @@
 # runs every test. The longer checks have targets of their own (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build sweep bench cross package dist picture clean
+.PHONY: run test build sweep bench cross package dist picture web clean
 
 run:
 	@tools/check-deps build
@@ -64,6 +64,14 @@ picture:
 	@tools/check-deps test
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS) --target picture
+
+# The web page: build/web/index.html with the program, opened from the file system or any
+# static host.
+web:
+	@tools/check-deps web
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+	@echo "open build/web/index.html"
 
 clean:
 	rm -rf build

@@ -1,5 +1,5 @@
 // The platform of the system the program is built for: the terminal platform on POSIX
-// systems, the console platform on Windows.
+// systems, the console platform on Windows, the page's platform in a web browser.
 #pragma once
 
 #ifdef _WIN32
@@ -10,6 +10,13 @@ using SystemPlatform = windows::WindowsPlatform;
 // handle the program opens takes its place: there is nothing to hold.
 inline void hold_closed_standard_descriptors() {}
 }
+#elif defined(__EMSCRIPTEN__)
+#include "platform/web/web_platform.h"
+namespace plaxen {
+using SystemPlatform = web::WebPlatform;
+// A web page has no standard descriptors to hold.
+inline void hold_closed_standard_descriptors() {}
+}  // namespace plaxen
 #else
 #include "platform/posix/terminal.h"
 namespace plaxen {

@@ -1,0 +1,128 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <cstddef>
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "platform/web/browser_keys.h"
+
+// The page's host (host.js) is the module's `host`; these calls are all the program asks
+// of it. A frame is the 2000 cells as byte pairs (code, attribute), row-major.
+// NOLINTBEGIN: the bodies are JavaScript
+// clang-format off
+EM_JS(void, host_show,
+      (const void* cells, int row, int column, int half_block, int visible, int last), {
+  Module.host.show(HEAPU8.subarray(cells, cells + 4000), row, column, half_block !== 0,
+                   visible !== 0, last !== 0);
+});
+EM_JS(void, host_bell, (), { Module.host.bell(); });
+EM_ASYNC_JS(void, host_key_wanted, (), { await Module.host.keyWanted(); });
+// clang-format on
+// NOLINTEND
+
+namespace plaxen::web {
+namespace {
+
+static_assert(sizeof(Cell) == 2 && offsetof(Cell, code) == 0 && offsetof(Cell, attribute) == 1);
+static_assert(sizeof(TextScreen::cells) == 4000);
+
+WebPlatform* running_platform = nullptr;
+
+void send_frame(const TextScreen& screen, bool last) {
+  // Column 81 (just after a write into column 80) is shown in column 80.
+  const int column = screen.cursor_column > screen_columns ? screen_columns : screen.cursor_column;
+  // The last frame shows the cursor as the page had it at start: a visible underline.
+  const bool half_block = !last && screen.cursor_shape == CursorShape::half_block;
+  const bool visible = last || screen.cursor_visible;
+  host_show(screen.cells.data(), screen.cursor_row, column, half_block ? 1 : 0, visible ? 1 : 0,
+            last ? 1 : 0);
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() {
+  running_platform = this;
+}
+
+WebPlatform::~WebPlatform() {
+  if (running_platform == this) running_platform = nullptr;
+}
+
+WebPlatform* WebPlatform::running() {
+  return running_platform;
+}
+
+void WebPlatform::show(const TextScreen& screen) {
+  send_frame(screen, false);
+}
+
+void WebPlatform::bell() {
+  host_bell();
+}
+
+void WebPlatform::delay(int milliseconds) {
+  if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
+}
+
+Key WebPlatform::read_key() {
+  while (keys_.empty()) host_key_wanted();
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool WebPlatform::write_output(std::string_view bytes) {
+  static_cast<void>(std::fwrite(bytes.data(), 1, bytes.size(), stdout));
+  return true;
+}
+
+void WebPlatform::finish(const TextScreen& screen) {
+  send_frame(screen, true);
+  keys_.clear();
+  running_platform = nullptr;
+}
+
+}  // namespace plaxen::web
+
+// What the host calls. Each returns 1 when the running program takes the key (the host
+// then keeps the browser from acting on it), 0 when not.
+namespace {
+
+int take_key(const std::optional<plaxen::Key>& key) {
+  plaxen::web::WebPlatform* platform = plaxen::web::WebPlatform::running();
+  if (platform == nullptr || !key) return 0;
+  platform->take(*key);
+  return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// A KeyboardEvent: its `code` and `key`, the character `key` is (or 0), and the
+// modifiers as bits: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGraph.
+EMSCRIPTEN_KEEPALIVE int plaxen_key_down(const char* code, const char* key, int typed,
+                                         int modifiers) {
+  const plaxen::web::BrowserKey event{code,
+                                      key,
+                                      static_cast<char32_t>(typed),
+                                      (modifiers & 1) != 0,
+                                      (modifiers & 2) != 0,
+                                      (modifiers & 4) != 0,
+                                      (modifiers & 8) != 0};
+  return take_key(plaxen::web::translate_browser_key(event));
+}
+
+// A character of text typed on a touch keyboard (`pasted` 0) or pasted (1). 0 for a
+// character without a glyph, which the host rings for.
+EMSCRIPTEN_KEEPALIVE int plaxen_text(int character, int pasted) {
+  return take_key(plaxen::web::text_key(static_cast<char32_t>(character), pasted != 0));
+}
+
+// The Unicode character of the glyph of `code`, for the text of the screen's rows.
+EMSCRIPTEN_KEEPALIVE int plaxen_glyph(int code) {
+  return static_cast<int>(plaxen::cp437::code_point(static_cast<std::uint8_t>(code)));
+}
+}

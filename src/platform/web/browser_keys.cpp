@@ -1,119 +1,129 @@
 #include "platform/web/browser_keys.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/cp437.h"
-#include "platform/windows/key_events.h"
+#include "platform/pc_keys.h"
 
 namespace plaxen::web {
 namespace {
 
-namespace vk = windows::vk;
+constexpr Key character(std::uint8_t code) {
+  return {Key::Kind::character, code};
+}
+constexpr Key extended(std::uint8_t scan_code) {
+  return {Key::Kind::extended, scan_code};
+}
 
-struct NamedKey {
+struct Named {
   std::string_view name;
-  std::uint16_t virtual_key;
+  PcKey key;
 };
 
-// The keys known by a name of their own, by the name both `code` and `key` give them.
-constexpr std::array<NamedKey, 18> named_keys{{
-    {"Escape", vk::escape},
-    {"Backspace", vk::back},
-    {"Tab", vk::tab},
-    {"Enter", vk::enter},
-    {"NumpadEnter", vk::enter},
-    {"Home", vk::home},
-    {"ArrowUp", vk::up},
-    {"PageUp", vk::prior},
-    {"ArrowLeft", vk::left},
-    {"ArrowRight", vk::right},
-    {"End", vk::end},
-    {"ArrowDown", vk::down},
-    {"PageDown", vk::next},
-    {"Insert", vk::insert},
-    {"Delete", vk::delete_key},
-    {"PrintScreen", vk::snapshot},
-    {"Minus", vk::oem_minus},
-    {"Equal", vk::oem_plus},
+// The keys whose codes depend on Shift, Ctrl and Alt, by the name both `code` and `key`
+// give them (the keypad's Enter by its `code` alone).
+constexpr std::array<Named, 15> named_keys{{
+    {"Escape", PcKey::escape},
+    {"Backspace", PcKey::backspace},
+    {"Tab", PcKey::tab},
+    {"Enter", PcKey::enter},
+    {"NumpadEnter", PcKey::enter},
+    {"ArrowUp", PcKey::up},
+    {"ArrowDown", PcKey::down},
+    {"ArrowRight", PcKey::right},
+    {"ArrowLeft", PcKey::left},
+    {"Home", PcKey::home},
+    {"End", PcKey::end},
+    {"PageUp", PcKey::page_up},
+    {"PageDown", PcKey::page_down},
+    {"Insert", PcKey::insert},
+    {"Delete", PcKey::del},
 }};
 
-std::uint16_t named_virtual_key(std::string_view name) {
-  for (const NamedKey& named : named_keys) {
-    if (named.name == name) return named.virtual_key;
-  }
-  return 0;
-}
-
-// The digit or letter a `code` such as "Digit7", "KeyQ" or "F11" ends in, as its offset
-// from the first of its kind, if `code` starts with `prefix` and the rest is in range.
-std::optional<int> numbered(std::string_view code, std::string_view prefix, int count) {
-  if (!code.starts_with(prefix)) return std::nullopt;
-  const std::string_view rest = code.substr(prefix.size());
-  int value = 0;
-  if (prefix == "Key") {
-    if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'Z') return std::nullopt;
-    value = rest[0] - 'A';
-  } else {
-    if (rest.empty() || rest.size() > 2) return std::nullopt;
-    for (const char digit : rest) {
+std::optional<PcKey> key_named(std::string_view name) {
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    int number = 0;
+    for (const char digit : name.substr(1)) {
       if (digit < '0' || digit > '9') return std::nullopt;
-      value = value * 10 + (digit - '0');
+      number = number * 10 + (digit - '0');
     }
-    if (prefix == "F") --value;  // F1 is the first
+    if (number < 1 || number > 12) return std::nullopt;
+    return pc_function_key(number);
   }
-  if (value < 0 || value >= count) return std::nullopt;
-  return value;
+  for (const Named& named : named_keys) {
+    if (named.name == name) return named.key;
+  }
+  return std::nullopt;
 }
 
-// The Windows virtual key of the PC key that `code` names, whose codes the console's
-// key table holds; 0 for a key known only by the character it types. A keypad key
-// with Num Lock off is the cursor key its `key` names.
-std::uint16_t virtual_key_of(const BrowserKey& event) {
-  if (const std::optional<int> letter = numbered(event.code, "Key", 26)) {
-    return static_cast<std::uint16_t>(vk::letter_a + *letter);
-  }
-  if (const std::optional<int> digit = numbered(event.code, "Digit", 10)) {
-    return static_cast<std::uint16_t>(vk::digit_0 + *digit);
-  }
-  if (const std::optional<int> function = numbered(event.code, "F", 12)) {
-    return static_cast<std::uint16_t>(vk::f1 + *function);
-  }
+// The named key a press is: by its `code`, or for a keypad key with Num Lock off (it
+// types no character) by its `key`, the cursor key it stands for.
+std::optional<PcKey> named_key(const BrowserKey& event) {
   if (event.code.starts_with("Numpad") && event.code != "NumpadEnter") {
-    if (event.typed != 0) return 0;  // Num Lock on: the character it types
-    return named_virtual_key(event.key);
+    return event.typed == 0 ? key_named(event.key) : std::nullopt;
   }
-  if (event.code == "Pause" && event.ctrl) return vk::cancel;
-  return named_virtual_key(event.code);
+  return key_named(event.code);
 }
 
-// The control character Ctrl gives with a key of the main block, as the PC keyboard
-// does: the letters 1 to 26, [ \ ] 27 to 29, 6 30 and minus 31.
-char32_t control_character(std::string_view code) {
-  if (const std::optional<int> letter = numbered(code, "Key", 26))
-    return static_cast<char32_t>(1 + *letter);
-  constexpr std::array<std::string_view, 5> others{"BracketLeft", "Backslash", "BracketRight",
-                                                   "Digit6", "Minus"};
-  for (std::size_t i = 0; i < others.size(); ++i) {
-    if (others[i] == code) return static_cast<char32_t>(27 + i);
+// The character a key of the main block types unshifted on the PC's US layout, by the
+// key's `code`: what Alt and Ctrl with it give does not depend on the layout in use.
+char main_block_character(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+    return static_cast<char>(code[3] - 'A' + 'a');
+  }
+  if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
+    return code[5];
+  }
+  struct Punctuation {
+    std::string_view code;
+    char typed;
+  };
+  constexpr std::array<Punctuation, 11> punctuation{{{"Minus", '-'},
+                                                     {"Equal", '='},
+                                                     {"BracketLeft", '['},
+                                                     {"BracketRight", ']'},
+                                                     {"Semicolon", ';'},
+                                                     {"Quote", '\''},
+                                                     {"Backquote", '`'},
+                                                     {"Backslash", '\\'},
+                                                     {"Comma", ','},
+                                                     {"Period", '.'},
+                                                     {"Slash", '/'}}};
+  for (const Punctuation& key : punctuation) {
+    if (key.code == code) return key.typed;
   }
   return 0;
+}
+
+// Ctrl with a key of the main block, as the PC keyboard gives it: the letters 1 to 26,
+// [ \ ] 27 to 29, 6 30, minus 31, and 2 the null character's key (extended 3).
+std::optional<Key> ctrl_key(char c) {
+  if (c >= 'a' && c <= 'z') return character(static_cast<std::uint8_t>(c - 'a' + 1));
+  if (c == '2') return extended(0x03);
+  constexpr std::string_view controls = "[\\]6-";
+  if (const std::size_t at = controls.find(c); at != std::string_view::npos) {
+    return character(static_cast<std::uint8_t>(27 + at));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<Key> translate_browser_key(const BrowserKey& event) {
   // AltGr types the character on its key: neither Ctrl nor Alt counts.
-  const bool ctrl = event.ctrl && !event.alt_graph;
-  const bool alt = event.alt && !event.alt_graph;
-  std::uint32_t state = 0;
-  if (event.shift) state |= windows::shift_pressed;
-  if (ctrl) state |= windows::left_ctrl_pressed;
-  if (alt) state |= windows::left_alt_pressed;
-  const char32_t typed = ctrl && !alt ? control_character(event.code) : event.typed;
-  if (typed > 0xFFFF) return text_key(typed, false);
-  return windows::translate_key_event(
-      {true, virtual_key_of(event), 0, static_cast<char16_t>(typed), state});
+  const Modifiers modifiers{.shift = event.shift,
+                            .ctrl = event.ctrl && !event.alt_graph,
+                            .alt = event.alt && !event.alt_graph};
+  // Ctrl-Break; Ctrl-PrtSc, where the browser passes PrtSc on.
+  if (modifiers.ctrl && event.code == "Pause") return character(3);
+  if (modifiers.ctrl && event.code == "PrintScreen") return extended(0x72);
+  if (const std::optional<PcKey> named = named_key(event)) return pc_key(*named, modifiers);
+  if (modifiers.alt) return pc_alt_key(main_block_character(event.code));
+  if (modifiers.ctrl) return ctrl_key(main_block_character(event.code));
+  if (event.typed == 0) return std::nullopt;
+  return text_key(event.typed, false);
 }
 
 std::optional<Key> text_key(char32_t character, bool as_glyph) {

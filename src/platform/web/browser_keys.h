@@ -23,12 +23,13 @@ struct BrowserKey {
 };
 
 // The key a press stands for, or nothing: a modifier key alone, a key the PC keyboard
-// gives no code for, or a character outside code page 437. By the PC keyboard's codes:
-// Ctrl with Pause is the break key (character 3), the function keys, the cursor block,
-// Esc, Backspace, Tab and Enter by their codes under Shift, Ctrl and Alt, Alt with a key
-// of the main block by its scan code, Ctrl with a letter its control character, Ctrl-2
-// the null character's key, and any other character by what it types (ASCII as its code,
-// the rest as the glyph key of its code page 437 code).
+// gives no code for, or a character outside code page 437. By the PC keyboard's codes
+// (platform/pc_keys.h): Ctrl with Pause is the break key (character 3); the function
+// keys, the cursor block, Esc, Backspace, Tab and Enter by their codes under Shift, Ctrl
+// and Alt; Alt and Ctrl with a key of the main block by where the key is (its `code`),
+// whatever the layout: Alt by its scan code, Ctrl by its control character (Ctrl-2 the
+// null character's key); any other key by the character it types, ASCII as its code and
+// the rest as the glyph key of its code page 437 code.
 std::optional<Key> translate_browser_key(const BrowserKey& event);
 
 // A character of text that arrives as text (typed on a touch keyboard, `as_glyph` false,

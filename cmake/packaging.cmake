@@ -8,7 +8,10 @@
 # The page and the changelog are compressed with gzip -9n (no name or time stamp inside, so
 # that the same source gives the same bytes), as Debian's policy asks.
 include(GNUInstallDirs)
-install(TARGETS plaxen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Every file is of the component "plaxen", which the package installs by name: CMake then
+# records the package's staging install in a manifest of its own (install_manifest_plaxen.txt),
+# and install_manifest.txt stays the record of the user's last whole install.
+install(TARGETS plaxen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT plaxen)
 
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(plaxen_gzip_dir ${CMAKE_BINARY_DIR}/gzipped)
@@ -23,14 +26,23 @@ foreach(source docs/plaxen.1 cmake/debian/changelog)
   list(APPEND plaxen_gzipped ${plaxen_gzip_dir}/${name}.gz)
 endforeach()
 add_custom_target(plaxen_gzipped_docs ALL DEPENDS ${plaxen_gzipped})
-install(FILES ${plaxen_gzip_dir}/plaxen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${plaxen_gzip_dir}/plaxen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  COMPONENT plaxen)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${plaxen_gzip_dir}/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT plaxen)
+# A whole install (no component named, as `cmake --install` runs) records its prefix beside
+# its manifest, for the uninstall.
+install(CODE "if(NOT CMAKE_INSTALL_COMPONENT)
+  file(WRITE \"${CMAKE_BINARY_DIR}/install_prefix.txt\" \"\${CMAKE_INSTALL_PREFIX}\")
+endif()" COMPONENT plaxen)
 
-# `cmake --build BUILD --target uninstall` removes the files the last `cmake --install` of
-# this build recorded, and only those.
+# `cmake --build BUILD --target uninstall` removes the files the last whole `cmake
+# --install` of this build recorded, only those under the prefix it recorded, and the
+# program's own folder once it is empty.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -DPREFIX_RECORD=${CMAKE_BINARY_DIR}/install_prefix.txt
+          -DFOLDERS=${CMAKE_INSTALL_DOCDIR}
           -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
   VERBATIM)
 
@@ -94,4 +106,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
+# The package's files, staged by an install of their component (see above).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};plaxen;/")
 include(CPack)

@@ -2,7 +2,7 @@
 # runs every test. The longer checks have targets of their own (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build sweep bench cross package dist picture web clean
+.PHONY: run test build sweep bench cross package dist picture web test-web bench-web web-picture clean
 
 run:
 	@tools/check-deps build
@@ -17,6 +17,7 @@ build:
 
 test: build
 	@ctest --preset dev -j $(JOBS)
+	@tests/e2e/web/run --ready || true
 
 # Every finite bit pattern through the number format, in an optimised build (about two
 # minutes on 8 cores, six on 2).
@@ -72,6 +73,21 @@ web:
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 	@echo "open build/web/index.html"
+
+# The page's tests: the browser tests in headless Chromium (which here may not skip) and
+# the font table as tools/make-font makes it.
+test-web: web build
+	@PLAXEN_BROWSER_TESTS=required tests/e2e/web/run
+	@tools/make-font --check
+
+# The page's figures beside their goals: its weight, the first prompt, a key's frame.
+bench-web: web
+	@node tests/bench/web_figures.mjs
+
+# The README's picture of the page, docs/plaxen-web.png, taken again from a real run.
+web-picture: web build
+	@PLAXEN_WEB_PAGE=build/web PLAXEN_SCENARIOS=build/dev/tests/e2e/web/scenarios.json \
+	  node tests/e2e/web/picture.mjs --write
 
 clean:
 	rm -rf build

@@ -1,7 +1,9 @@
 // Whole runs in the page: the dialogue's three outcomes of the shared scenarios to the end
 // of the march, the rows and colours they leave, and "Run again".
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import {after, before, test} from 'node:test';
+import {pathToFileURL} from 'node:url';
 
 import {answerAll, farewellFaults, rowFaults, session, state, tables, waitUntil} from './harness.mjs';
 
@@ -23,6 +25,17 @@ for (const scenario of tables.dialogues) {
     await page.close();
   });
 }
+
+// Opened straight from the file system the page runs the same dialogue.
+test('the page opened from the file system runs the dialogue', async () => {
+  const file = pathToFileURL(path.resolve(process.env.PLAXEN_WEB_PAGE, 'index.html'));
+  const page = await browser.open(file.href);
+  const [standard] = tables.dialogues;
+  await answerAll(page, standard);
+  const end = await waitUntil(page, (s) => s.finished, 'the end of the run', 20000);
+  assert.deepEqual(rowFaults(end, standard.rows, [farewellRow()]), []);
+  await page.close();
+});
 
 // Run again starts the dialogue afresh on a cleared screen, and it runs to its end again.
 test('Run again starts a new run', async () => {

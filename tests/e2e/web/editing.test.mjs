@@ -49,22 +49,24 @@ test('every editing key under each of its names', async () => {
   await page.close();
 });
 
-// Pasted text enters as the glyphs of code page 437, control-code glyphs too; a character
-// code page 437 has no glyph for rings the bell instead.
-test('a paste enters glyphs, and a character without a glyph rings', async () => {
+// Pasted text enters as the glyphs of code page 437, those of ordinary control codes too
+// (→ is Ctrl-Z, ☺ Ctrl-A); a character without a glyph (€) rings the bell, and so does
+// the glyph of an editing key (♥, Ctrl-C): pasted text never edits.
+test('a paste enters glyphs; a character without one, or an editing key\'s, rings',
+     async () => {
   const page = await atFirstPrompt();
   await page.evaluate(() => {
     const data = new DataTransfer();
-    data.setData('text/plain', '\u00BD\u2192\u20AC\u2665');
+    data.setData('text/plain', '\u00BD\u2192\u20AC\u2665\u263A');
     const target = document.activeElement ?? document.body;
     target.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
                                                       cancelable: true}));
   });
-  await waitForEntry(page, {firstRow: `${prompt}\u00BD\u2192\u2665`, secondRow: '',
+  await waitForEntry(page, {firstRow: `${prompt}\u00BD\u2192\u263A`, secondRow: '',
                             cursorRow: entryRow, cursorColumn: 8, insert: false}, 'the paste');
   const s = await state(page);
-  assert.equal(s.bells, 1);
+  assert.equal(s.bells, 2);
   const codes = s.screen.cells.slice((entryRow - 1) * 80 + 4, (entryRow - 1) * 80 + 7);
-  assert.deepEqual(codes.map((c) => c.code), [0xAB, 0x1A, 0x03]);
+  assert.deepEqual(codes.map((c) => c.code), [0xAB, 0x1A, 0x01]);
   await page.close();
 });

@@ -70,19 +70,19 @@ export function launch() {
   });
 }
 
-// A browser and the server for a whole test file: `open()` gives a fresh page that
-// waits for the first key.
+// A browser and the server for a whole test file: `open()` gives a fresh page, from the
+// server or from `url`, that waits for the first key.
 export async function session() {
   const server = await serve(process.env.PLAXEN_WEB_PAGE);
   const browser = await launch();
   return {
     server,
     browser,
-    async open() {
+    async open(url = server.url) {
       const page = await browser.newPage();
       await page.setViewport({width: 800, height: 600});  // the screen at scale 1
       page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
-      await page.goto(server.url);
+      await page.goto(url);
       await page.evaluate(() => window.plaxenTest.ready);
       return page;
     },

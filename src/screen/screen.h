@@ -48,6 +48,11 @@ struct TextScreen {
   }
 
   Cell& at(int row, int column) { return cells[index(row, column)]; }
+  // The column the cursor is shown in: column 81 (just after a write into column 80) is
+  // shown in column 80.
+  int shown_cursor_column() const {
+    return cursor_column > screen_columns ? screen_columns : cursor_column;
+  }
   const Cell& at(int row, int column) const { return cells[index(row, column)]; }
 
  private:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "platform/display/renderer.h"
 #include "scenarios.h"
 
 namespace plaxen {

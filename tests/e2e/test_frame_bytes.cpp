@@ -1,5 +1,6 @@
 // The bytes whole frames cost on an 80x25 xterm-like terminal: the first frame, the repaint
-// after a resize, a SIGWINCH that leaves the size as it was, and the whole standard run.
+// after a SIGWINCH that leaves the size as it was and after resizes, and the whole
+// standard run.
 // Bytes are not time: each has a budget here, and each is printed as a figure.
 #include <signal.h>
 
@@ -63,12 +64,12 @@ TEST(FrameBytes, FirstFrameResizesAndAnUnchangedSize) {
   EXPECT_LE(first, first_frame_budget);
   EXPECT_TRUE(shows_rows(run.screen(), first_screen_rows()));
 
-  // The size as it was: nothing to repaint.
-  const std::size_t before = run.bytes_received();
-  run.signal(SIGWINCH);
-  run.drain_for(300ms);
-  report("sigwinch_same_size", run.bytes_received() - before);
-  EXPECT_EQ(run.bytes_received(), before);
+  // The size as it was: a repaint all the same, since the signal may stand for several
+  // quick resizes whose cells the terminal dropped.
+  const std::size_t same = bytes_for(run, [&] { run.signal(SIGWINCH); });
+  report("sigwinch_same_size", same);
+  EXPECT_LE(same, repaint_budget);
+  EXPECT_TRUE(shows_rows(run.screen(), first_screen_rows()));
 
   const std::size_t larger = bytes_for(run, [&] { run.resize(30, 100); });
   report("repaint_after_resize_to_100x30", larger);

@@ -301,8 +301,9 @@ TEST(RedirectedOnTerminal, OutputToAFileLeavesTheEchoOnTheTerminal) {
     rows.push_back({row, lines[static_cast<std::size_t>(row - 1)], row <= 3 ? 11 : 9});
   }
   EXPECT_TRUE(shows_rows(run.screen(), rows));
-  // The march left the screen's cursor inside row 15: the shell starts below it.
-  EXPECT_EQ(run.screen().cursor_row(), 16);
+  // The shell starts right below the typed lines, not below the blank rows down to where
+  // the march left the screen's cursor.
+  EXPECT_EQ(run.screen().cursor_row(), 7);
   EXPECT_EQ(run.screen().cursor_column(), 1);
   EXPECT_TRUE(terminal_given_back(run));
   std::string written;

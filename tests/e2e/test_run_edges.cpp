@@ -1,6 +1,8 @@
 // The edges of a run on a terminal: a standard stream closed at start, where the shell's
 // next line starts, the cursor style given back, keys typed before the keyboard mode is
-// set, and a terminal smaller than the screen.
+// set, a terminal smaller than the screen, and quick resizes.
+#include <signal.h>
+
 #include <algorithm>
 #include <regex>
 
@@ -192,6 +194,75 @@ TEST(SmallTerminal, ViewFollowsTheCursorAndNoticeNamesTheSizes) {
   }
   ASSERT_TRUE(run.press_key_to_end());
   EXPECT_EQ(describe(run.status()), "exited with status 0");
+}
+
+// The notice is the program's, not the screen's: gone once the run is over, at the
+// orderly end and after Ctrl-C, with the shell's line below the last words.
+TEST(SmallTerminal, TheNoticeGoesAtTheEnd) {
+  struct Case {
+    const char* name;
+    bool interrupted;  // Ctrl-C at the first prompt, else the standard run
+    int last_row;
+    std::string last_words;
+  };
+  const Case cases[] = {
+      // The farewell cut at the terminal's column 60.
+      {"orderly end", false, farewell_row, "THANK U FOR USING ORPIX'S P"},
+      {"Ctrl-C", true, 6, "Hit any key to return to system"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchOptions options;
+    options.rows = 20;
+    options.columns = 60;
+    PlaxenRun run(options);
+    ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+    ASSERT_EQ(run.screen().row_text(20), "Needs 80x25, this terminal is 60x20");
+    if (c.interrupted) {
+      run.send(ctrl_c);
+      ASSERT_TRUE(run.wait_until(
+          [&](const Emulator& s) { return s.row_text(c.last_row) == c.last_words; },
+          "the closing line"));
+      ASSERT_TRUE(run.press_key_to_end());
+    } else {
+      ASSERT_TRUE(run.answer_all(scenarios::standard_run()));
+      ASSERT_TRUE(run.wait_for_exit());
+    }
+    EXPECT_EQ(describe(run.status()), "exited with status 0");
+    const Emulator& screen = run.screen();
+    EXPECT_EQ(screen.row_text(20), "") << screen.dump();
+    EXPECT_NE(screen.row_text(c.last_row).find(c.last_words), std::string::npos) << screen.dump();
+    EXPECT_EQ(screen.cursor_row(), c.last_row + 1) << screen.dump();
+    EXPECT_EQ(screen.cursor_column(), 1);
+    EXPECT_TRUE(terminal_given_back(run));
+  }
+}
+
+// Narrowed to 3 columns and at once widened back: the terminal drops every cell beyond
+// column 3, and the kernel may merge the two SIGWINCH into one that finds the size as it
+// was. The screen is whole again all the same: first after two real size changes in a
+// row, then after the merged case itself (the cells dropped, one signal, the same size).
+TEST(QuickResizes, LeaveTheScreenWhole) {
+  PlaxenRun run;
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  run.send("1234");
+  const auto whole = [](const Emulator& s) {
+    return s.row_text(1) == "THIS SOFTWARE SOLVES LINEAR SIMULTANEOUS EQNS." &&
+           s.row_text(4) == "TYPE THE CO EFFECIENTS OF THE FIRST EQN. aX+bY+c=0" &&
+           s.row_text(5) == "a ? 1234" && s.cursor_row() == 5 && s.cursor_column() == 9;
+  };
+  ASSERT_TRUE(run.wait_until(whole, "1234 typed"));
+  ASSERT_TRUE(run.wait_until_blocked());
+  run.resize(25, 3);
+  run.resize(25, 80);
+  ASSERT_TRUE(run.wait_until(whole, "the screen whole after two quick resizes", 3s));
+  ASSERT_TRUE(run.wait_until_blocked());
+  run.screen().resize(25, 3);
+  run.screen().resize(25, 80);
+  run.signal(SIGWINCH);
+  ASSERT_TRUE(run.wait_until(whole, "the screen whole after one merged SIGWINCH", 3s));
+  run.send(std::string(enter));
+  EXPECT_TRUE(run.wait_for_prompt(6, "b "));
 }
 
 }  // namespace

@@ -77,22 +77,56 @@ class WindowsConsole : public testing::Test {
   std::string program_;
 };
 
-TEST_F(WindowsConsole, StandardRunToTheEndOfTheMarch) {
-  const Scenario scenario = scenarios::standard_run();
-  PlaxenRun run = start();
+// The standard run, and the retries, whose result stands below the row the march leaves
+// the cursor on: the shell's line starts below the last row that holds anything.
+TEST_F(WindowsConsole, RunsToTheEndOfTheMarch) {
+  for (const Scenario& scenario : {scenarios::standard_run(), scenarios::retries()}) {
+    SCOPED_TRACE(scenario.name);
+    PlaxenRun run = start();
+    ASSERT_TRUE(wait_for_raw_mode(run));
+    ASSERT_TRUE(run.answer_all(scenario));
+    ASSERT_TRUE(run.wait_for_march_end(shell_row_after_march(scenario.rows)));
+    ASSERT_TRUE(run.wait_for_exit());
+    EXPECT_EQ(describe(run.status()), "exited with status 0");
+    // Row 15: 29 hearts in black (hidden on the black screen), the farewell in red.
+    std::vector<Row> rows;
+    for (const Row& row : scenario.rows) {
+      if (row.row != farewell_row) rows.push_back(row);
+    }
+    std::string hearts;
+    for (int heart_count = 0; heart_count < 29; ++heart_count) hearts += heart;
+    rows.push_back({farewell_row, hearts + std::string(farewell_words), -1});
+    EXPECT_TRUE(shows_texts(run.screen(), rows));
+    EXPECT_EQ(run.screen().cell(farewell_row, 1).foreground, 0);
+    EXPECT_EQ(run.screen().cell(farewell_row, 30).foreground, 4);
+  }
+}
+
+// A console window of 60x20 shows the part of the screen around the cursor and the notice
+// on its last row, as a terminal does; at the end the notice is gone.
+TEST_F(WindowsConsole, SmallWindowShowsTheViewAndTheNotice) {
+  LaunchOptions options = under_wine(program_);
+  options.rows = 20;
+  options.columns = 60;
+  PlaxenRun run(PLAXEN_WINE_RUN, options);
   ASSERT_TRUE(wait_for_raw_mode(run));
-  ASSERT_TRUE(run.answer_all(scenario));
-  ASSERT_TRUE(run.wait_for_march_end(shell_row_after_march(scenario.rows)));
-  ASSERT_TRUE(run.wait_for_exit());
-  EXPECT_EQ(describe(run.status()), "exited with status 0");
-  // Row 15: 29 hearts in black (hidden on the black screen), the farewell in red.
-  std::vector<Row> rows = scenario.rows;
-  std::string hearts;
-  for (int heart_count = 0; heart_count < 29; ++heart_count) hearts += heart;
-  rows.push_back({farewell_row, hearts + std::string(farewell_words), -1});
-  EXPECT_TRUE(shows_texts(run.screen(), rows));
-  EXPECT_EQ(run.screen().cell(farewell_row, 1).foreground, 0);
-  EXPECT_EQ(run.screen().cell(farewell_row, 30).foreground, 4);
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  EXPECT_EQ(run.screen().row_text(20), "Needs 80x25, this terminal is 60x20");
+  run.send(std::string(70, '7'));
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) {
+        return s.row_text(5) == std::string(59, '7') && s.cursor_column() == 60;
+      },
+      "screen columns 16 to 75 in view"));
+  // "*Break*" wraps onto row 6, the closing line below it.
+  run.send(ctrl_c);
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) { return s.row_text(7) == "Hit any key to return to system"; },
+      "the closing line"));
+  ASSERT_TRUE(run.press_key_to_end());
+  EXPECT_EQ(run.screen().row_text(20), "") << run.screen().dump();
+  EXPECT_EQ(run.screen().cursor_row(), 8);
+  EXPECT_EQ(run.screen().cursor_column(), 1);
 }
 
 // Ctrl-C reaches the program as the break key (under wine, a console control event):

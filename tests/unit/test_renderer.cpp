@@ -11,7 +11,7 @@
 
 #include "console/console_state.h"
 #include "platform/cp437.h"
-#include "platform/renderer.h"
+#include "platform/display/renderer.h"
 #include "renderer_fixture.h"
 
 namespace plaxen::renderer_test {
@@ -145,15 +145,18 @@ TEST(Renderer, FinishShowsTheCursorAndRestoresTheModes) {
   put(screen, 15, 24, "bye", 0x84);
   EXPECT_EQ(renderer.frame(screen), "\033[?25l\033[15;24H\033[5;31mbye");
   // Scroll region reset (the cursor goes home), SGR 0, autowrap on, the cursor to a row
-  // of its own for the shell, the default shape, shown. No row at or below the cursor's
-  // is blank: a line feed at the bottom scrolls the terminal up for one.
-  EXPECT_EQ(renderer.finish(screen), "\033[r\033[0m\033[?7h\033[25H\n\033[0 q\033[?25h");
+  // of its own for the shell, the default shape, shown. The shell's row is past the
+  // bottom: a line feed there scrolls the terminal up for one.
+  EXPECT_EQ(renderer.finish(screen, 26), "\033[r\033[0m\033[?7h\033[25H\n\033[0 q\033[?25h");
 
-  // Never shaped: no DECSCUSR at the end. The cursor's row is blank and it stands at
-  // column 1: the shell starts there, on the row erased in grey on black (EL).
-  put(screen, 16, 1, std::string(screen_columns, ' '));
+  // Never shaped: no DECSCUSR at the end. The shell starts on row 16, erased in grey on
+  // black with the rows below it (ED).
+  for (int row = 16; row <= screen_rows; ++row) {
+    put(screen, row, 1, std::string(screen_columns, ' '));
+  }
   Renderer plain = shown(screen);
-  EXPECT_EQ(plain.finish(screen), "\033[r\033[0m\033[?7h\033[16H\033[37;40m\033[K\033[0m\033[?25h");
+  EXPECT_EQ(plain.finish(screen, 16),
+            "\033[r\033[0m\033[?7h\033[16H\033[37;40m\033[J\033[0m\033[?25h");
 }
 
 TEST(Renderer, WithoutBackgroundColourEraseScrolledInRowsAreWritten) {

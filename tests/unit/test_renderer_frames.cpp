@@ -39,33 +39,32 @@ TEST(RendererReplayed, LargerTerminalShowsTheScreenTopLeft) {
 // A terminal shows its cursor in the foreground of the cell under it: after the run, the
 // blank rows the shell starts on are erased in grey on black, so that its cursor is not
 // in the colour of the screen's first erase (that of most blanks, here green). From the
-// shell's row to the bottom when all of that is blank, else that row alone; every cell
-// keeps its look.
+// shell's row to the bottom; every cell keeps its look.
 TEST(RendererReplayed, FinishLeavesTheShellRowsGreyOnBlack) {
-  for (const int text_row : {0, 20}) {  // 0: nothing below the shell's row
-    const std::string context = "text at row " + std::to_string(text_row);
+  for (const int shell_row : {16, 21}) {
+    const std::string context = "shell on row " + std::to_string(shell_row);
     TextScreen screen = printing_screen();
     for (Cell& cell : screen.cells) cell.attribute = 0x0A;  // as after a clear in green
     put(screen, 1, 1, "TITLE", 0x0A);
     put(screen, 15, 24, "bye", 0x84);
-    if (text_row != 0) put(screen, text_row, 1, "text", 0x0E);
+    if (shell_row == 21) put(screen, 20, 1, "text", 0x0E);
     screen.cursor_row = 16;
     screen.cursor_column = 1;
     Replay replay;
     replay.frame(screen);
-    replay.terminal.feed(replay.renderer.finish(screen));
+    replay.terminal.feed(replay.renderer.finish(screen, shell_row));
     TextScreen left = screen;  // as the shell finds it: the cursor shown, the terminal's block
     left.cursor_visible = true;
     left.cursor_shape = CursorShape::half_block;
+    left.cursor_row = static_cast<std::uint8_t>(shell_row);
     expect_shows(replay, left, context);
     for (int row = 16; row <= screen_rows; ++row) {
-      const bool erased = row == 16 || (text_row == 0 && row > 16);
-      if (erased) {
-        EXPECT_EQ(replay.terminal.cell(row, 80).foreground, 7) << context << " row " << row;
+      const int foreground = replay.terminal.cell(row, 80).foreground;
+      if (row >= shell_row) {
+        EXPECT_EQ(foreground, 7) << context << " row " << row;
+      } else {
+        EXPECT_NE(foreground, 7) << context << " row " << row;
       }
-    }
-    if (text_row != 0) {
-      EXPECT_NE(replay.terminal.cell(17, 1).foreground, 7) << context;
     }
     EXPECT_TRUE(replay.terminal.pen().is_default()) << context;
   }
@@ -83,7 +82,7 @@ TEST(RendererReplayed, FinishOnALargerTerminalKeepsItsOwnColoursBesideTheScreen)
     screen.cursor_column = 1;
     Replay replay(size);
     replay.frame(screen);
-    replay.terminal.feed(replay.renderer.finish(screen));
+    replay.terminal.feed(replay.renderer.finish(screen, 16));
     EXPECT_EQ(replay.terminal.cell(16, 80).foreground, 7) << context;
     EXPECT_EQ(replay.terminal.cell(16, 80).background, 0) << context;
     for (int row = 1; row <= size.rows; ++row) {

@@ -163,7 +163,9 @@ TEST_F(TerminalPlatformTest, SigintIsCtrlBreakOnlyWhileAKeyIsAwaited) {
 // One SIGWINCH that keeps the size sends nothing. Two before a frame repaint, since the
 // size may have been another in between (a window dragged there and back during a
 // pause); so does a new size.
-TEST_F(TerminalPlatformTest, ResizeSignalsRepaintWhenTheSizeMayHaveChanged) {
+// Every SIGWINCH repaints, even one that finds the size as it was: the kernel merges the
+// signals of quick resizes, and the terminal may have dropped cells in between.
+TEST_F(TerminalPlatformTest, ResizeSignalsRepaintEvenAtTheSameSize) {
   const testing::DefaultSignals defaults({SIGWINCH});
   Display display(pty_.controller);
   TerminalPlatform platform(streams(true));
@@ -176,15 +178,16 @@ TEST_F(TerminalPlatformTest, ResizeSignalsRepaintWhenTheSizeMayHaveChanged) {
     platform.show(screen);
     return display.take();
   };
-  EXPECT_EQ(frame_after_signals(1), "");
+  EXPECT_EQ(frame_after_signals(0), "");
   const std::string erase = "\033[2J";
+  EXPECT_NE(frame_after_signals(1).find(erase), std::string::npos);
   EXPECT_NE(frame_after_signals(2).find(erase), std::string::npos);
   winsize larger{};
   larger.ws_row = 30;
   larger.ws_col = 100;
   ASSERT_EQ(::ioctl(pty_.terminal, TIOCSWINSZ, &larger), 0);
   EXPECT_NE(frame_after_signals(1).find(erase), std::string::npos);
-  EXPECT_EQ(frame_after_signals(1), "");
+  EXPECT_EQ(frame_after_signals(0), "");
 }
 
 // Not asked for its style, the terminal gets its default cursor style back.

@@ -161,7 +161,8 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
                                                                      : -1),
       found_modes_(modes_of(modes_fd_)),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
-      renderer_(locale_is_utf8(), size_of(display_fd_), environment_erases_in_background_colour()) {
+      display_([this](std::string_view bytes) { send(display_fd_, bytes); }, locale_is_utf8(),
+               size_of(display_fd_), environment_erases_in_background_colour()) {
   if (!input_terminal_) redirected_input_.emplace(streams_.input_fd);
   if (streams_.handle_signals) terminal_signals::install();
   run_modes_ = input_terminal_ ? raw_mode(found_modes_) : display_only_mode(found_modes_);
@@ -222,7 +223,7 @@ std::string TerminalPlatform::without_answers(std::string_view bytes) {
 void TerminalPlatform::adopt_cursor_style() {
   const CursorSequences sequences = cursor_sequences(linux_console_, answers_.reported_style());
   restore_ = restore_sequence(sequences.given_back);
-  renderer_.set_cursor_sequences(sequences);
+  display_.set_cursor_sequences(sequences);
   if (streams_.handle_signals) {
     terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1,
                                       restore_fd_ >= 0 ? restore_fd_ : display_fd_, found_modes_,
@@ -232,7 +233,7 @@ void TerminalPlatform::adopt_cursor_style() {
 
 TerminalPlatform::~TerminalPlatform() {
   // Not finished: an early way out. The display may be in any state a frame left it in.
-  if (shown_) send(display_fd_, restore_);
+  if (display_.showing()) send(display_fd_, restore_);
   give_back_terminal();
   give_back_input();
   if (streams_.handle_signals) terminal_signals::uninstall();
@@ -257,21 +258,18 @@ bool TerminalPlatform::take_display_events() {
   if (resizes == 0 && !resumed) return false;
   // Keys typed while stopped waited under the settings given back, as those before the start.
   if (resumed && modes_changed_ && input_terminal_) typed_ahead_ = queued_input(modes_fd_);
-  const TerminalSize size = size_of(display_fd_);
-  // One SIGWINCH that leaves the size as it was changes nothing on the terminal. After
-  // several (a window dragged while a pause kept them waiting) the size may have been
-  // another in between, and the terminal may have dropped cells meanwhile.
-  if (!resumed && resizes == 1 && size == renderer_.size()) return false;
-  // While stopped the terminal may have changed its size and lost its contents.
-  renderer_.resize(size);
+  // Even a SIGWINCH that leaves the size as it was repaints: the kernel merges the signals
+  // of quick resizes into one, so the size may have been another in between, and the
+  // terminal may have dropped cells meanwhile. While stopped the terminal may have changed
+  // its size and lost its contents.
+  display_.resize(size_of(display_fd_));
   return true;
 }
 
 void TerminalPlatform::show(const TextScreen& screen) {
   if (display_fd_ < 0) return;
   take_display_events();
-  send(display_fd_, renderer_.frame(view_.of(screen, renderer_.size())));
-  shown_ = screen;
+  display_.show(screen);
 }
 
 void TerminalPlatform::bell() {
@@ -330,7 +328,7 @@ Key TerminalPlatform::read_key() {
   if (std::optional<Key> key = ready_key()) return *key;  // no wait, nothing to take
   terminal_signals::drain_wakeup();
   terminal_signals::take_interrupt();  // one that came while nothing waited is dropped
-  if (take_display_events() && shown_) show(*shown_);
+  if (take_display_events()) display_.repaint();
   for (;;) {
     if (std::optional<Key> key = ready_key()) return *key;
     // A buffered start of a sequence (a lone Esc) is decoded as it stands when no
@@ -346,7 +344,7 @@ Key TerminalPlatform::read_key() {
       case Wake::signal:
         terminal_signals::drain_wakeup();
         if (terminal_signals::take_interrupt()) return {Key::Kind::character, 3};
-        if (take_display_events() && shown_) show(*shown_);
+        if (take_display_events()) display_.repaint();
         break;
     }
   }
@@ -377,12 +375,11 @@ bool TerminalPlatform::write_output(std::string_view bytes) {
 void TerminalPlatform::finish(const TextScreen& screen) {
   if (display_fd_ >= 0) {
     take_display_events();
-    send(display_fd_, renderer_.finish(view_.of(screen, renderer_.size())));
+    display_.finish(screen);
   }
   // Keys typed while nothing read them (during the march, or on a display whose keys are
   // not read at all) go nowhere, not to the shell.
   if (modes_changed_) ::tcflush(modes_fd_, TCIFLUSH);
-  shown_.reset();
   give_back_terminal();
   give_back_input();
 }

@@ -17,10 +17,9 @@
 #include "screen/platform.h"
 #include "screen/screen.h"
 #include "platform/cursor_style.h"
+#include "platform/display/display.h"
 #include "platform/key_decoder.h"
 #include "platform/posix/descriptor_input.h"
-#include "platform/renderer.h"
-#include "platform/screen_view.h"
 
 namespace plaxen {
 
@@ -83,7 +82,7 @@ class TerminalPlatform final : public Platform {
   bool answers_reach_the_keyboard() const;
   void ask_cursor_style();
   std::string without_answers(std::string_view bytes);
-  // The cursor sequences for the style known now, in the renderer and the handlers.
+  // The cursor sequences for the style known now, in the display and the handlers.
   void adopt_cursor_style();
 
   TerminalStreams streams_;
@@ -113,11 +112,7 @@ class TerminalPlatform final : public Platform {
   std::string restore_;
   KeyDecoder decoder_;
   std::optional<DescriptorInput> redirected_input_;
-  Renderer renderer_;
-  // The part of the screen a terminal smaller than it shows.
-  ScreenView view_;
-  // The screen of the last frame, for a repaint while a key is awaited.
-  std::optional<TextScreen> shown_;
+  VtDisplay display_;
 };
 
 }  // namespace plaxen

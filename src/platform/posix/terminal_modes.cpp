@@ -77,18 +77,9 @@ TerminalSize terminal_size(const winsize& window) {
 }
 
 std::string restore_sequence(std::string_view cursor_style) {
-  std::string bytes =
-      "\x18"          // CAN: abandons an escape sequence cut off in the middle
-      "\033" "7"      // DECSC: saves the cursor position, which the next step loses
-      "\033[r"        // DECSTBM: the scroll region is the whole screen again
-      "\033" "8"      // DECRC: the cursor back where it was
-      "\033[0m"       // SGR 0: attributes reset
-      "\033[?7h";     // DECAWM: autowrap on
-  bytes += cursor_style;
-  bytes +=
-      "\033[?25h"     // DECTCEM: cursor visible
-      "\r\n";         // the shell's prompt starts on a line of its own
-  return bytes;
+  // CAN first: it abandons an escape sequence cut off in the middle. CR LF last: the
+  // shell's prompt starts on a line of its own.
+  return "\x18" + state_reset(cursor_style) + "\r\n";
 }
 
 }  // namespace plaxen

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/renderer.h"
+#include "platform/display/renderer.h"
 
 namespace plaxen {
 

@@ -1,11 +1,9 @@
-// The pure pieces of the console's cell API: a screen cell as the console stores it, the
-// rows a frame must write, and the cursor sizes of the two shapes. Free of the system's
-// headers, so that they are tested on every system.
+// The pure pieces of the console's cell API: a screen cell as the console stores it and
+// the cursor sizes of the two shapes. Free of the system's headers, so that they are
+// tested on every system.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 
 #include "screen/screen.h"
 
@@ -21,31 +19,6 @@ struct ConsoleCell {
   friend bool operator==(const ConsoleCell&, const ConsoleCell&) = default;
 };
 ConsoleCell console_cell(const Cell& cell);
-
-// What the console shows of the screen, so that a frame writes only the rows that changed.
-class CellFront {
- public:
-  struct Rows {
-    int first = 1;  // 1-based, inclusive
-    int last = 0;
-    friend bool operator==(const Rows&, const Rows&) = default;
-  };
-  // The rows from the first to the last one where `screen` differs from what is shown;
-  // they count as shown from now on. Nothing when no cell differs. Everything after
-  // `invalidate`.
-  std::optional<Rows> changed_rows(const TextScreen& screen);
-  void invalidate() { known_ = false; }
-
- private:
-  std::array<Cell, std::size_t{screen_columns} * screen_rows> shown_{};
-  bool known_ = false;
-};
-
-// Where the shell's next line starts after the last frame: column 1 of the first blank row
-// at or below the cursor's row (its own row only when the cursor is at column 1), so that
-// the line covers nothing the run wrote. Rows of the window below the screen are blank.
-// `window_rows` + 1 when no such row is left: the window must scroll up one line for it.
-int shell_row(const TextScreen& screen, int window_rows);
 
 // The cursor size (percent of the cell's height, as SetConsoleCursorInfo takes it) that
 // gives the shape: the bottom scan line of a cell `cell_height` pixels high for the

@@ -1,20 +1,9 @@
 #include "platform/windows/control_events.h"
 
 #include <atomic>
-#include <string_view>
 
 namespace plaxen::windows::control_events {
 namespace {
-
-// The VT state a frame may leave, reset before the modes are given back.
-constexpr std::wstring_view virtual_terminal_reset =
-    L"\033" L"7"    // DECSC: saves the cursor position, which the next step loses
-    L"\033[r"       // DECSTBM: the scroll region is the whole screen again
-    L"\033" L"8"    // DECRC: the cursor back where it was
-    L"\033[0m"      // SGR 0: attributes reset
-    L"\033[?7h"     // DECAWM: autowrap on
-    L"\033[0 q"     // DECSCUSR 0: the default cursor shape
-    L"\033[?25h";   // DECTCEM: cursor visible
 
 HANDLE break_requested = nullptr;
 std::atomic<bool> break_pending{false};
@@ -52,10 +41,10 @@ LONG WINAPI on_crash(EXCEPTION_POINTERS* exception) {
 
 void restore(const FoundConsole& found) {
   if (found.display != nullptr) {
-    if (found.virtual_terminal) {
+    if (!found.virtual_terminal_reset.empty()) {
       DWORD written = 0;
-      ::WriteConsoleW(found.display, virtual_terminal_reset.data(),
-                      static_cast<DWORD>(virtual_terminal_reset.size()), &written, nullptr);
+      ::WriteConsoleW(found.display, found.virtual_terminal_reset.data(),
+                      static_cast<DWORD>(found.virtual_terminal_reset.size()), &written, nullptr);
     }
     ::SetConsoleTextAttribute(found.display, found.attributes);
     CONSOLE_CURSOR_INFO cursor = found.cursor;

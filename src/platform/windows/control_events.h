@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace plaxen::windows::control_events {
 
 // What the console was found as, and what the run changed.
@@ -17,7 +19,9 @@ struct FoundConsole {
   DWORD display_mode = 0;
   CONSOLE_CURSOR_INFO cursor{};
   WORD attributes = 7;
-  bool virtual_terminal = false;  // frames are VT sequences: reset their state too
+  // The VT state a frame may leave, reset first (see state_reset); empty where the
+  // frames are not VT sequences.
+  std::wstring virtual_terminal_reset;
 };
 
 // Gives the console back: the VT state of the frames reset, then the colours, the cursor

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/cursor_style.h"
 #include "platform/windows/handles.h"
 #include "platform/windows/key_events.h"
 
@@ -70,12 +71,6 @@ bool carries_out_sequences(HANDLE display) {
   return true;
 }
 
-int font_height(HANDLE display) {
-  CONSOLE_FONT_INFO font{};
-  if (!::GetCurrentConsoleFont(display, FALSE, &font) || font.dwFontSize.Y <= 0) return 16;
-  return font.dwFontSize.Y;
-}
-
 // Writes all of `bytes`, again for what a partial write left. Returns false when the
 // handle is a pipe whose reader has gone; any other failure is ignored.
 bool write_fully(HANDLE handle, std::string_view bytes) {
@@ -115,22 +110,7 @@ WindowsPlatform::WindowsPlatform()
   } else {
     redirected_input_.emplace(input_);
   }
-  if (display_ != nullptr) {
-    ::GetConsoleMode(display_, &found_.display_mode);
-    ::GetConsoleCursorInfo(display_, &found_.cursor);
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (::GetConsoleScreenBufferInfo(display_, &info)) found_.attributes = info.wAttributes;
-    found_.display = display_;
-    measure_window();
-    cell_height_ = font_height(display_);
-    // Where VT sequences are refused (before Windows 10) or not carried out, the cell API
-    // draws the frames.
-    virtual_terminal_ = ::SetConsoleMode(display_, virtual_terminal_mode(found_.display_mode)) != 0 &&
-                        carries_out_sequences(display_);
-    if (!virtual_terminal_) ::SetConsoleMode(display_, found_.display_mode | ENABLE_PROCESSED_OUTPUT);
-    found_.virtual_terminal = virtual_terminal_;
-    if (virtual_terminal_) renderer_.emplace(true, window_);
-  }
+  if (display_ != nullptr) open_frames();
   control_events::attach(found_);
   given_back_ = false;
 }
@@ -149,12 +129,29 @@ void WindowsPlatform::give_back() {
   given_back_ = true;
 }
 
-void WindowsPlatform::measure_window() {
+void WindowsPlatform::open_frames() {
+  ::GetConsoleMode(display_, &found_.display_mode);
+  ::GetConsoleCursorInfo(display_, &found_.cursor);
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!::GetConsoleScreenBufferInfo(display_, &info)) return;
-  origin_ = {info.srWindow.Left, info.srWindow.Top};
-  window_ = {info.srWindow.Bottom - info.srWindow.Top + 1,
-             info.srWindow.Right - info.srWindow.Left + 1};
+  if (::GetConsoleScreenBufferInfo(display_, &info)) found_.attributes = info.wAttributes;
+  found_.display = display_;
+  // Where VT sequences are refused (before Windows 10) or not carried out, the cell API
+  // draws the frames.
+  const bool virtual_terminal =
+      ::SetConsoleMode(display_, virtual_terminal_mode(found_.display_mode)) != 0 &&
+      carries_out_sequences(display_);
+  if (virtual_terminal) {
+    // The console's default cursor shape at the end, as the frames give it back.
+    const std::string reset = state_reset(cursor_sequences(false, std::nullopt).given_back);
+    found_.virtual_terminal_reset.assign(reset.begin(), reset.end());  // ASCII
+    frames_ = std::make_unique<VtDisplay>([this](std::string_view bytes) { write_display(bytes); },
+                                          true, window_size(display_));
+    vt_cursor_.emplace(display_);
+    return;
+  }
+  ::SetConsoleMode(display_, found_.display_mode | ENABLE_PROCESSED_OUTPUT);
+  screen_buffer_.emplace(display_, found_.attributes);
+  frames_ = std::make_unique<CellDisplay>(*screen_buffer_, window_size(display_));
 }
 
 void WindowsPlatform::write_display(std::string_view utf8) {
@@ -173,85 +170,11 @@ void WindowsPlatform::write_display(std::string_view utf8) {
   }
 }
 
-void WindowsPlatform::draw_cells(const TextScreen& screen) {
-  if (clear_pending_) {
-    // The whole window blank in the console's own colours, so that nothing of the earlier
-    // contents stays beside or below the 80x25 screen.
-    for (int row = 0; row < window_.rows; ++row) {
-      const COORD start{origin_.X, static_cast<SHORT>(origin_.Y + row)};
-      const auto width = static_cast<DWORD>(window_.columns);
-      DWORD done = 0;
-      ::FillConsoleOutputCharacterW(display_, L' ', width, start, &done);
-      ::FillConsoleOutputAttribute(display_, found_.attributes, width, start, &done);
-    }
-    cells_.invalidate();
-    clear_pending_ = false;
-  }
-  if (const std::optional<CellFront::Rows> rows = cells_.changed_rows(screen)) {
-    std::vector<CHAR_INFO> buffer;
-    for (int row = rows->first; row <= rows->last; ++row) {
-      for (int column = 1; column <= screen_columns; ++column) {
-        const ConsoleCell cell = console_cell(screen.at(row, column));
-        CHAR_INFO info{};
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the system's cell type
-        info.Char.UnicodeChar = static_cast<WCHAR>(cell.glyph);
-        info.Attributes = cell.attribute;
-        buffer.push_back(info);
-      }
-    }
-    SMALL_RECT region{origin_.X, static_cast<SHORT>(origin_.Y + rows->first - 1),
-                      static_cast<SHORT>(origin_.X + screen_columns - 1),
-                      static_cast<SHORT>(origin_.Y + rows->last - 1)};
-    ::WriteConsoleOutputW(display_, buffer.data(),
-                          COORD{screen_columns, static_cast<SHORT>(rows->last - rows->first + 1)},
-                          COORD{0, 0}, &region);
-  }
-  // Column 81 (just after a write into column 80) is shown in column 80.
-  const int column = std::min<int>(screen.cursor_column, screen_columns);
-  set_cursor(column, screen.cursor_row);
+void WindowsPlatform::show(const TextScreen& screen) {
+  if (!frames_) return;
+  frames_->show(screen);
+  if (vt_cursor_) vt_cursor_->show(screen.cursor_shape, screen.cursor_visible);
 }
-
-void WindowsPlatform::set_cursor(int column, int row) {
-  ::SetConsoleCursorPosition(display_, COORD{static_cast<SHORT>(origin_.X + column - 1),
-                                             static_cast<SHORT>(origin_.Y + row - 1)});
-}
-
-// The cell API's last frame leaves the cursor where the shell's next line starts.
-void WindowsPlatform::leave_for_shell(const TextScreen& screen) {
-  const int row = shell_row(screen, window_.rows);
-  if (row <= window_.rows) {
-    set_cursor(1, row);
-    return;
-  }
-  set_cursor(1, window_.rows);
-  write_display("\n");  // a line feed on the last row scrolls the window up one line
-}
-
-void WindowsPlatform::show_cursor(const TextScreen& screen) {
-  CONSOLE_CURSOR_INFO wanted{cursor_size_percent(screen.cursor_shape, cell_height_),
-                             screen.cursor_visible ? TRUE : FALSE};
-  if (!screen.cursor_visible && cursor_shown_) wanted.dwSize = cursor_shown_->dwSize;
-  if (cursor_shown_ && cursor_shown_->dwSize == wanted.dwSize &&
-      cursor_shown_->bVisible == wanted.bVisible) {
-    return;
-  }
-  ::SetConsoleCursorInfo(display_, &wanted);
-  cursor_shown_ = wanted;
-}
-
-void WindowsPlatform::draw(const TextScreen& screen, bool last) {
-  if (display_ == nullptr) return;
-  if (renderer_) {
-    write_display(last ? renderer_->finish(screen) : renderer_->frame(screen));
-  } else {
-    draw_cells(screen);
-    if (last) leave_for_shell(screen);
-  }
-  if (!last) show_cursor(screen);
-  shown_ = screen;
-}
-
-void WindowsPlatform::show(const TextScreen& screen) { draw(screen, false); }
 
 void WindowsPlatform::bell() {
   if (display_ != nullptr) write_display("\a");
@@ -271,13 +194,9 @@ void WindowsPlatform::take_console_input() {
       return;
     }
     for (const INPUT_RECORD& record : std::span(records.data(), count)) {
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT && display_ != nullptr) {
-        // A new size: the next frame repaints everything.
-        measure_window();
-        if (renderer_) renderer_->resize(window_);
-        cells_.invalidate();
-        clear_pending_ = true;
-        if (shown_) draw(*shown_, false);
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT && frames_) {
+        frames_->resize(window_size(display_));
+        frames_->repaint();
       }
       if (record.EventType != KEY_EVENT) continue;
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the system's record type
@@ -346,10 +265,9 @@ bool WindowsPlatform::write_output(std::string_view bytes) {
 }
 
 void WindowsPlatform::finish(const TextScreen& screen) {
-  draw(screen, true);
+  if (frames_) frames_->finish(screen);
   // Keys typed while nothing read them (during the march) go nowhere, not to the shell.
   discard_typeahead();
-  shown_.reset();
   give_back();
   if (redirected_input_) redirected_input_->give_back();
 }

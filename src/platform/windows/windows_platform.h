@@ -12,15 +12,15 @@
 #include <windows.h>
 
 #include <deque>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "screen/platform.h"
-#include "platform/renderer.h"
-#include "platform/windows/cells.h"
+#include "platform/display/display.h"
 #include "platform/windows/control_events.h"
 #include "platform/windows/redirected_input.h"
+#include "platform/windows/screen_buffer.h"
 
 namespace plaxen::windows {
 
@@ -54,14 +54,10 @@ class WindowsPlatform final : public Platform {
   // Takes every input record waiting in the console's buffer, without waiting.
   void take_console_input();
   Key next_taken_key();
-  void draw(const TextScreen& screen, bool last);
-  void draw_cells(const TextScreen& screen);
-  void set_cursor(int column, int row);  // 1-based, in the window
-  void leave_for_shell(const TextScreen& screen);
-  void show_cursor(const TextScreen& screen);
+  // The display pipeline for this console: VT frames where it carries them out, else
+  // frames through the cell API.
+  void open_frames();
   void write_display(std::string_view utf8);
-  // The console's visible window: where the screen is drawn and how large it is.
-  void measure_window();
   void give_back();
 
   HANDLE input_;
@@ -72,17 +68,13 @@ class WindowsPlatform final : public Platform {
   bool display_opened_ = false;
   control_events::FoundConsole found_{};
   bool given_back_ = true;
-  bool virtual_terminal_ = false;
-  std::optional<Renderer> renderer_;  // the frames of a VT console
-  CellFront cells_;                   // the frames of the cell API
-  bool clear_pending_ = true;         // the cell API's first frame clears the window
-  COORD origin_{};                    // the window's top-left cell in the buffer
-  TerminalSize window_{};
-  int cell_height_ = 16;
-  std::optional<CONSOLE_CURSOR_INFO> cursor_shown_;
+  std::optional<ScreenBuffer> screen_buffer_;  // the cells of a console without VT frames
+  std::unique_ptr<Display> frames_;            // nullptr: no display
+  // A VT console's cursor also takes the console's size for the shape: the half-height
+  // block of insert mode has no VT sequence of its own.
+  std::optional<ConsoleCursor> vt_cursor_;
   std::deque<Key> keys_;  // keys taken from the console's buffer, not yet read
   std::optional<HandleInput> redirected_input_;
-  std::optional<TextScreen> shown_;  // the last frame, for a repaint after a resize
 };
 
 }  // namespace plaxen::windows

@@ -105,12 +105,11 @@ testing::AssertionResult PlaxenRun::wait_for_march_end(int shell_row) {
 }
 
 int shell_row_after_march(const std::vector<Row>& rows) {
-  int row = farewell_row + 1;
-  while (std::any_of(rows.begin(), rows.end(),
-                     [row](const Row& r) { return r.row == row && !r.text.empty(); })) {
-    ++row;
+  int last = farewell_row;
+  for (const Row& r : rows) {
+    if (r.text.find_first_not_of(' ') != std::string::npos) last = std::max(last, r.row);
   }
-  return row;
+  return last + 1;
 }
 
 testing::AssertionResult PlaxenRun::press_key_to_end() {

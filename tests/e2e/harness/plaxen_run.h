@@ -50,8 +50,8 @@ class PlaxenRun : public PtySession {
   testing::AssertionResult press_key_to_end();
 };
 
-// Where the shell's next line starts after the march: the first row below the farewell
-// row that `rows` (the rows with text) leaves blank.
+// Where the shell's next line starts after the march: the row below the last row with
+// text, the farewell row or one of `rows`.
 int shell_row_after_march(const std::vector<Row>& rows);
 
 // The rows a scenario lists, their colours, and every other row of the screen blank;

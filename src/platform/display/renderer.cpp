@@ -1,4 +1,4 @@
-#include "platform/renderer.h"
+#include "platform/display/renderer.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,6 +66,18 @@ const std::array<char, 256> ascii_glyphs = [] {
 
 }  // namespace
 
+std::string state_reset(std::string_view cursor_style) {
+  std::string bytes =
+      "\033" "7"      // DECSC: saves the cursor position, which the next step loses
+      "\033[r"        // DECSTBM: the scroll region is the whole screen again
+      "\033" "8"      // DECRC: the cursor back where it was
+      "\033[0m"       // SGR 0: attributes reset
+      "\033[?7h";     // DECAWM: autowrap on
+  bytes += cursor_style;
+  bytes += "\033[?25h";  // DECTCEM: cursor visible
+  return bytes;
+}
+
 Renderer::Renderer(bool utf8, TerminalSize size, bool background_color_erase)
     : utf8_(utf8), background_color_erase_(background_color_erase) {
   resize(size);
@@ -102,7 +114,7 @@ std::string Renderer::frame(const TextScreen& screen) {
   return std::exchange(out_, {});
 }
 
-std::string Renderer::finish(const TextScreen& screen) {
+std::string Renderer::finish(const TextScreen& screen, int shell_row) {
   out_.clear();
   prepare(screen);
   update_cheapest(screen, false);
@@ -111,30 +123,15 @@ std::string Renderer::finish(const TextScreen& screen) {
   pen_.reset();
   out_ += "\033[?7h";  // DECAWM set: autowrap on again
   autowrap_off_ = false;
-  leave_for_shell(screen);
+  leave_for_shell(shell_row);
   set_shape(Shape::terminal_default);
   show_cursor(true);
   return std::exchange(out_, {});
 }
 
-// Whether a terminal row shows nothing: every cell of the screen shown on it is blank, or
-// it lies below the screen (the first frame blanked those rows).
-bool Renderer::row_blank(int row) const {
-  if (row > visible_rows()) return true;
-  for (int column = 1; column <= visible_columns(); ++column) {
-    if (!is_blank(front(row, column))) return false;
-  }
-  return true;
-}
-
-// The shell writes its next line where the cursor is left: at column 1 of the first blank
-// row at or below the cursor's row (its own row only when the cursor is at column 1), so
-// that the line covers nothing the run wrote. With no such row left, a line feed at the
-// bottom scrolls the whole terminal up for one.
-void Renderer::leave_for_shell(const TextScreen& screen) {
-  const Position cursor = cursor_target(screen);
-  int row = cursor.column == 1 ? cursor.row : cursor.row + 1;
-  while (row <= size_.rows && !row_blank(row)) ++row;
+// The shell writes its next line where the cursor is left. With no row left for it, a
+// line feed at the bottom scrolls the whole terminal up for one.
+void Renderer::leave_for_shell(int row) {
   if (row <= size_.rows) {
     move_to({row, 1});
     erase_for_shell(row);
@@ -153,20 +150,17 @@ void Renderer::leave_for_shell(const TextScreen& screen) {
 // its cursor in the foreground of the cell under it, and these cells still have that of
 // whatever pen last blanked them (a scroll, an erased line, a blank rewritten), which the
 // shell's cursor would take.
-// Their background stays the screen's. From `row` to the bottom when all of that is blank,
-// else `row` alone; on a terminal larger than the screen only the screen's cells of `row`,
-// so that the rest keeps the terminal's own colours (below the screen it has them already).
+// Their background stays the screen's. Everything below the shell's row is blank: from
+// `row` to the bottom, but on a terminal larger than the screen only the screen's cells
+// of `row`, so that the rest keeps the terminal's own colours (below the screen it has
+// them already).
 void Renderer::erase_for_shell(int row) {
   if (row > visible_rows()) return;
   out_ += "\033[37;40m";  // SGR: grey on black
   if (size_.columns > screen_columns) {
     out_ += csi(screen_columns, 'X');  // ECH: the row's cells from the cursor on
   } else {
-    bool rest_blank = size_.rows <= screen_rows;
-    for (int below = row + 1; below <= visible_rows(); ++below) {
-      rest_blank = rest_blank && row_blank(below);
-    }
-    out_ += rest_blank ? "\033[J" : "\033[K";  // ED, EL: from the cursor on
+    out_ += size_.rows <= screen_rows ? "\033[J" : "\033[K";  // ED, EL: from the cursor on
   }
   out_ += "\033[0m";  // SGR 0 again, for the shell
 }
@@ -191,9 +185,8 @@ Renderer::Look Renderer::front(int row, int column) const {
 }
 
 Renderer::Position Renderer::cursor_target(const TextScreen& screen) const {
-  // Column 81 (just after a write into column 80) is shown in column 80.
-  const int column = std::min<int>(screen.cursor_column, screen_columns);
-  return {std::clamp<int>(screen.cursor_row, 1, size_.rows), std::clamp(column, 1, size_.columns)};
+  return {std::clamp<int>(screen.cursor_row, 1, size_.rows),
+          std::clamp(screen.shown_cursor_column(), 1, size_.columns)};
 }
 
 void Renderer::prepare(const TextScreen& screen) {

@@ -21,6 +21,13 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+// The bytes that put a terminal back into its everyday state from whatever a frame left
+// it in, keeping what it shows: scroll region, attributes, autowrap, then `cursor_style`
+// (the sequence that gives the user's cursor style back) and the cursor shown. Every
+// backend whose display takes VT sequences gives it back with these on a way out where no
+// renderer can be asked.
+std::string state_reset(std::string_view cursor_style);
+
 class Renderer {
  public:
   // `utf8`: the locale's character set is UTF-8 (else ASCII stand-ins for the glyphs).
@@ -42,10 +49,11 @@ class Renderer {
   void invalidate();
   TerminalSize size() const { return size_; }
   // The last frame of a run: the screen as it stands, then the cursor shown in the
-  // terminal's own style on a row of its own for the shell (see leave_for_shell),
-  // attributes reset, autowrap on, scroll region reset. The terminal keeps the contents:
-  // only the shell's blank rows are erased again, in grey on black (see erase_for_shell).
-  std::string finish(const TextScreen& screen);
+  // terminal's own style at column 1 of `shell_row` (see shell_row in display.h; one past
+  // the terminal's last row: the whole terminal scrolls up a line for it), attributes
+  // reset, autowrap on, scroll region reset. The terminal keeps the contents: only the
+  // shell's blank rows are erased again, in grey on black (see erase_for_shell).
+  std::string finish(const TextScreen& screen, int shell_row);
 
  private:
   // How a cell looks: its code and attribute, with every blank cell (codes 0, 32, 255)
@@ -66,8 +74,7 @@ class Renderer {
   Look& front(int row, int column);
   Look front(int row, int column) const;
   Position cursor_target(const TextScreen& screen) const;
-  bool row_blank(int row) const;
-  void leave_for_shell(const TextScreen& screen);
+  void leave_for_shell(int row);
   void erase_for_shell(int row);
 
   void prepare(const TextScreen& screen);

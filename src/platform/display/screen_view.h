@@ -5,20 +5,24 @@
 // screen in, the screen to draw out; the screen itself is never changed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "platform/display/renderer.h"
 #include "screen/screen.h"
-#include "platform/renderer.h"
 
 namespace plaxen {
 
 class ScreenView {
  public:
+  enum class Notice : std::uint8_t { shown, erased };
+
   // `screen` itself on a terminal of 80x25 or more. On a smaller one: a screen whose top
   // left holds the part that fits (the notice row aside), moved only as far as the cursor
   // needs, with the cursor where that part shows it; on a terminal of one row, the cursor's
-  // row alone. The result lives until the next call.
-  const TextScreen& of(const TextScreen& screen, TerminalSize size);
+  // row alone. With `Notice::erased` the notice's row is blank. The result lives until the
+  // next call.
+  const TextScreen& of(const TextScreen& screen, TerminalSize size, Notice notice = Notice::shown);
 
   // The notice on a terminal of `size`.
   static std::string notice(TerminalSize size);

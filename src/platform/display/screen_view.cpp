@@ -1,4 +1,4 @@
-#include "platform/screen_view.h"
+#include "platform/display/screen_view.h"
 
 #include <algorithm>
 
@@ -25,14 +25,14 @@ int ScreenView::follow(int first, int place, int shown, int count) {
   return std::clamp(first, 1, count - shown + 1);
 }
 
-const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size) {
+const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size, Notice notice) {
   if (size.rows >= screen_rows && size.columns >= screen_columns) return screen;
   // 1. The part shown: every row but the notice's, all columns, each at most the screen's.
   const bool with_notice = size.rows >= 2;
   const int rows = std::min(size.rows - (with_notice ? 1 : 0), screen_rows - 1);
   const int columns = std::min(size.columns, screen_columns);
-  // 2. Moved so that it holds the cursor's cell (column 81 is shown in column 80).
-  const int cursor_column = std::min<int>(screen.cursor_column, screen_columns);
+  // 2. Moved so that it holds the cursor's cell.
+  const int cursor_column = screen.shown_cursor_column();
   top_ = follow(top_, screen.cursor_row, rows, screen_rows);
   left_ = follow(left_, cursor_column, columns, screen_columns);
   // 3. That part at the top left, then the notice, the rest blank.
@@ -43,8 +43,8 @@ const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size) {
       view_.at(row, column) = screen.at(top_ + row - 1, left_ + column - 1);
     }
   }
-  if (with_notice) {
-    const std::string text = notice(size);
+  if (with_notice && notice == Notice::shown) {
+    const std::string text = ScreenView::notice(size);
     for (int column = 1; column <= columns; ++column) {
       const auto index = static_cast<std::size_t>(column - 1);
       const char code = index < text.size() ? text[index] : ' ';

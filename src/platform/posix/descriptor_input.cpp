@@ -72,7 +72,7 @@ RedirectedSource::Waiting DescriptorSource::waiting() {
 }
 
 // A socket's next byte: recv with MSG_PEEK leaves it in the socket.
-RedirectedSource::Peek DescriptorSource::peek_socket() {
+RedirectedSource::Peek DescriptorSource::peek_socket() const {
   std::uint8_t byte = 0;
   ssize_t count = 0;
   do {

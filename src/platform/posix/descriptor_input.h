@@ -43,7 +43,7 @@ class DescriptorSource final : public RedirectedSource {
   Waiting waiting() override;
 
  private:
-  Peek peek_socket();
+  Peek peek_socket() const;
 
   int fd_;
   bool reads_ahead_;

@@ -46,7 +46,8 @@ add_custom_target(uninstall
           -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
   VERBATIM)
 
-if(BUILD_TESTING)
+# The web build's program runs only in its page: it has no command line to test here.
+if(BUILD_TESTING AND NOT EMSCRIPTEN)
   # The manual page renders without a warning and names this version (skipped without groff).
   add_test(NAME manual_page
     COMMAND sh ${PROJECT_SOURCE_DIR}/docs/check-man-page.sh ${PROJECT_SOURCE_DIR}/docs/plaxen.1

@@ -121,8 +121,14 @@ TEST(CommandLine, WriteErrorsAreReportedWithStatus1) {
        "plaxen: write error: No space left on device\n"},
       {"version to a full disk", {"--version"}, "/dev/full", "w", 1,
        "plaxen: write error: No space left on device\n"},
+      // The web build's C library (musl) fails the write without setting errno.
+#ifdef __EMSCRIPTEN__
+      {"help to a stream not open for writing", {"--help"}, "/dev/null", "r", 1,
+       "plaxen: write error\n"},
+#else
       {"help to a stream not open for writing", {"--help"}, "/dev/null", "r", 1,
        "plaxen: write error: Bad file descriptor\n"},
+#endif
       {"help written", {"--help"}, "/dev/null", "w", 0, ""},
   };
   for (const Case& c : cases) {

@@ -283,9 +283,7 @@ struct FamilyKey {
   CursorShape shape = underline;
 };
 // Failure messages show a row by its name.
-void PrintTo(const FamilyKey& key, std::ostream* out) {
-  *out << key.name;
-}
+void PrintTo(const FamilyKey& key, std::ostream* out) { *out << key.name; }
 
 class TerminalFamilies : public testing::TestWithParam<FamilyKey> {};
 

@@ -20,12 +20,8 @@ struct Keys {
   std::string text;
   bool named;
 };
-inline Keys key(std::string name) {
-  return {std::move(name), true};
-}
-inline Keys typed(std::string text) {
-  return {std::move(text), false};
-}
+inline Keys key(std::string name) { return {std::move(name), true}; }
+inline Keys typed(std::string text) { return {std::move(text), false}; }
 
 // What rows 5 and 6 show while the line waits for a key, the cursor's place, and its shape:
 // the lower half of the cell in insert mode, an underline in overwrite mode.

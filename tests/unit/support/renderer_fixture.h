@@ -108,7 +108,7 @@ inline void expect_shows(const Replay& replay, const TextScreen& screen,
   }
   EXPECT_EQ(terminal.cursor_visible(), screen.cursor_visible) << context;
   if (screen.cursor_visible) {
-    const int column = std::min<int>({screen.cursor_column, screen_columns, replay.size.columns});
+    const int column = std::min(screen.shown_cursor_column(), replay.size.columns);
     const int row = std::min<int>(screen.cursor_row, replay.size.rows);
     EXPECT_EQ(terminal.cursor_row(), row) << context;
     EXPECT_EQ(terminal.cursor_column(), column) << context;

@@ -74,9 +74,12 @@ web:
 	@cmake --build --preset web -j $(JOBS)
 	@echo "open build/web/index.html"
 
-# The page's tests: the browser tests in headless Chromium (which here may not skip) and
-# the font table as tools/make-font makes it.
+# The page's tests: the unit tests built with emscripten, under node; the browser tests in
+# headless Chromium (which here may not skip); the font table as tools/make-font makes it.
 test-web: web build
+	@cmake --preset web-tests >/dev/null
+	@cmake --build --preset web-tests -j $(JOBS)
+	@ctest --preset web-tests -j $(JOBS)
 	@PLAXEN_BROWSER_TESTS=required tests/e2e/web/run
 	@tools/make-font --check
 

@@ -112,14 +112,17 @@
     canvas.style.height = `${(height * scale) / ratio}px`;
   }
 
-  // The screen's text, row by row, each cell's glyph as its Unicode character.
+  // The screen's text, row by row, each cell's glyph as its Unicode character; `seen`:
+  // only what can be seen, a glyph drawn in its cell's background colour as a blank.
   let glyphText = null;
-  function rowTexts() {
+  function rowTexts(seen = false) {
     const texts = [];
     for (let row = 0; row < rows; row++) {
       let text = '';
-      for (let column = 0; column < columns; column++) {
-        text += glyphText[frame[(row * columns + column) * 2]];
+      for (let index = row * columns; index < (row + 1) * columns; index++) {
+        const attribute = frame[index * 2 + 1];
+        const hidden = seen && (attribute & 15) === ((attribute >> 4) & 7);
+        text += hidden ? ' ' : glyphText[frame[index * 2]];
       }
       texts.push(text);
     }
@@ -127,7 +130,8 @@
   }
   const blanks = /[\s\u2007]+$/u;
   function plainText() {
-    return rowTexts().map((text) => text.replace(blanks, '')).join('\n').replace(/\n+$/, '\n');
+    return rowTexts(true).map((text) => text.replace(blanks, '')).join('\n')
+      .replace(/\n+$/, '\n');
   }
 
   // The rows as text for screen readers, brought up to date whenever the program waits
@@ -138,7 +142,7 @@
     mirrorRows.push(mirror.appendChild(document.createElement('div')));
   }
   function updateMirror() {
-    rowTexts().forEach((text, row) => {
+    rowTexts(true).forEach((text, row) => {
       const shown = text.replace(blanks, '');
       if (mirrorRows[row].textContent !== shown) mirrorRows[row].textContent = shown;
     });
@@ -173,14 +177,24 @@
   const ready = new Promise((resolve) => { becomeReady = resolve; });
   const runAgain = document.getElementById('run-again');
 
+  // What the program's display asks of the page.
   const host = {
-    show(cells, row, column, halfBlock, visible, last) {
-      frame.set(cells);
+    clear() {
+      for (let i = 0; i < frame.length; i += 2) frame[i] = 32, frame[i + 1] = 7;
+    },
+    rows(cells, first) {
+      frame.set(cells, (first - 1) * columns * 2);
+    },
+    cursor(row, column, halfBlock, visible) {
       if (row !== cursor.row || column !== cursor.column || halfBlock !== cursor.halfBlock) {
         cursorSince = performance.now();
       }
       Object.assign(cursor, { row, column, halfBlock, visible });
-      if (!last) return;
+    },
+    // The end of the run: the last frame stays, the cursor at its place in the shape the
+    // page had at start.
+    end(row, column) {
+      host.cursor(row, column, false, true);
       finished = true;
       program = null;
       updateMirror();
@@ -308,7 +322,7 @@
         },
       };
     },
-    rows: rowTexts,
+    rows: () => rowTexts(),
     waiting: () => keyWaiter !== null,
     finished: () => finished,
     bells: () => bells,

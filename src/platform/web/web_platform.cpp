@@ -9,14 +9,17 @@
 #include "platform/web/browser_keys.h"
 
 // The page's host (host.js) is the module's `host`; these calls are all the program asks
-// of it. A frame is the 2000 cells as byte pairs (code, attribute), row-major.
+// of it. Cells are byte pairs (code, attribute), row-major; rows and columns count from 1.
 // NOLINTBEGIN: the bodies are JavaScript
 // clang-format off
-EM_JS(void, host_show,
-      (const void* cells, int row, int column, int half_block, int visible, int last), {
-  Module.host.show(HEAPU8.subarray(cells, cells + 4000), row, column, half_block !== 0,
-                   visible !== 0, last !== 0);
+EM_JS(void, host_clear, (), { Module.host.clear(); });
+EM_JS(void, host_rows, (const void* cells, int first, int last), {
+  Module.host.rows(HEAPU8.subarray(cells, cells + (last - first + 1) * 160), first);
 });
+EM_JS(void, host_cursor, (int row, int column, int half_block, int visible), {
+  Module.host.cursor(row, column, half_block !== 0, visible !== 0);
+});
+EM_JS(void, host_end, (int row, int column), { Module.host.end(row, column); });
 EM_JS(void, host_bell, (), { Module.host.bell(); });
 EM_ASYNC_JS(void, host_key_wanted, (), { await Module.host.keyWanted(); });
 // clang-format on
@@ -26,41 +29,31 @@ namespace plaxen::web {
 namespace {
 
 static_assert(sizeof(Cell) == 2 && offsetof(Cell, code) == 0 && offsetof(Cell, attribute) == 1);
-static_assert(sizeof(TextScreen::cells) == 4000);
 
 WebPlatform* running_platform = nullptr;
 
-void send_frame(const TextScreen& screen, bool last) {
-  // Column 81 (just after a write into column 80) is shown in column 80.
-  const int column = screen.cursor_column > screen_columns ? screen_columns : screen.cursor_column;
-  // The last frame shows the cursor as the page had it at start: a visible underline.
-  const bool half_block = !last && screen.cursor_shape == CursorShape::half_block;
-  const bool visible = last || screen.cursor_visible;
-  host_show(screen.cells.data(), screen.cursor_row, column, half_block ? 1 : 0, visible ? 1 : 0,
-            last ? 1 : 0);
-}
-
 }  // namespace
 
-WebPlatform::WebPlatform() {
-  running_platform = this;
+void PageCells::clear() { host_clear(); }
+
+void PageCells::write_rows(const TextScreen& view, int first, int last) {
+  host_rows(&view.at(first, 1), first, last);
 }
+
+void PageCells::place_cursor(const DisplayCursor& cursor) {
+  host_cursor(cursor.row, cursor.column, cursor.shape == CursorShape::half_block ? 1 : 0,
+              cursor.visible ? 1 : 0);
+}
+
+WebPlatform::WebPlatform() { running_platform = this; }
 
 WebPlatform::~WebPlatform() {
   if (running_platform == this) running_platform = nullptr;
 }
 
-WebPlatform* WebPlatform::running() {
-  return running_platform;
-}
+WebPlatform* WebPlatform::running() { return running_platform; }
 
-void WebPlatform::show(const TextScreen& screen) {
-  send_frame(screen, false);
-}
-
-void WebPlatform::bell() {
-  host_bell();
-}
+void WebPlatform::bell() { host_bell(); }
 
 void WebPlatform::delay(int milliseconds) {
   if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
@@ -79,7 +72,8 @@ bool WebPlatform::write_output(std::string_view bytes) {
 }
 
 void WebPlatform::finish(const TextScreen& screen) {
-  send_frame(screen, true);
+  display_.finish(screen);
+  host_end(screen.cursor_row, screen.shown_cursor_column());
   keys_.clear();
   running_platform = nullptr;
 }

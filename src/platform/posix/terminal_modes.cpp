@@ -43,11 +43,11 @@ bool names_utf8_codeset(std::string_view locale_name) {
   if (dot == std::string_view::npos) return false;
   std::string_view codeset = locale_name.substr(dot + 1);
   codeset = codeset.substr(0, codeset.find('@'));
-  std::string lower;
-  for (const char c : codeset) {
-    lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return lower == "utf-8" || lower == "utf8";
+  const auto same_letter = [](char typed, char lower) {
+    return (typed >= 'A' && typed <= 'Z' ? static_cast<char>(typed - 'A' + 'a') : typed) == lower;
+  };
+  return std::ranges::equal(codeset, std::string_view("utf-8"), same_letter) ||
+         std::ranges::equal(codeset, std::string_view("utf8"), same_letter);
 }
 
 std::uint8_t erase_character(const termios& modes) {
@@ -79,7 +79,10 @@ TerminalSize terminal_size(const winsize& window) {
 std::string restore_sequence(std::string_view cursor_style) {
   // CAN first: it abandons an escape sequence cut off in the middle. CR LF last: the
   // shell's prompt starts on a line of its own.
-  return "\x18" + state_reset(cursor_style) + "\r\n";
+  std::string bytes = "\x18";
+  bytes += state_reset(cursor_style);
+  bytes += "\r\n";
+  return bytes;
 }
 
 }  // namespace plaxen

@@ -14,7 +14,7 @@ target_link_options(plaxen PRIVATE
   -sSINGLE_FILE
   -sFILESYSTEM=0
   -sEXPORTED_FUNCTIONS=_main,_plaxen_key_down,_plaxen_text,_plaxen_glyph
-  -sEXPORTED_RUNTIME_METHODS=ccall)
+  -sEXPORTED_RUNTIME_METHODS=stringToUTF8)
 
 set(page_files index.html page.css host.js font.js)
 set(page_copies)

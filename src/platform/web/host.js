@@ -223,14 +223,27 @@
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.getModifierState('AltGraph') ? 8 : 0);
   }
+  // The program's key translation, called directly: ccall would hand back a promise
+  // while the program waits. `code` and `key` go on the program's stack for the call.
+  function translateKey(code, key, typed, modifiers) {
+    const stack = program.stackSave();
+    try {
+      const codeText = program.stackAlloc(64);
+      const keyText = program.stackAlloc(64);
+      program.stringToUTF8(code, codeText, 64);
+      program.stringToUTF8(key, keyText, 64);
+      return program._plaxen_key_down(codeText, keyText, typed, modifiers) !== 0;
+    } finally {
+      program.stackRestore(stack);
+    }
+  }
   function keyDown(event) {
     allowSound();
     if (program === null || event.metaKey || event.isComposing || event.keyCode === 229) return;
     if (event.shiftKey && event.code === 'Insert') return;
     const characters = [...event.key];
     const typed = characters.length === 1 ? characters[0].codePointAt(0) : 0;
-    const taken = program.ccall('plaxen_key_down', 'number', ['string', 'string', 'number',
-      'number'], [event.code, event.key, typed, modifierBits(event)]);
+    const taken = translateKey(event.code, event.key, typed, modifierBits(event));
     if (taken || (typed !== 0 && !event.ctrlKey && !event.altKey)) event.preventDefault();
     if (taken) keyTaken();
   }
@@ -247,8 +260,7 @@
     }
   }
   function sendKey(code) {
-    if (program !== null && program.ccall('plaxen_key_down', 'number',
-      ['string', 'string', 'number', 'number'], [code, code, 0, 0])) keyTaken();
+    if (program !== null && translateKey(code, code, 0, 0)) keyTaken();
   }
 
   // The hidden text field holds the focus: a tap on the screen brings up a touch

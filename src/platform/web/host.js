@@ -264,16 +264,30 @@
   }
 
   // The hidden text field holds the focus: a tap on the screen brings up a touch
-  // keyboard, and what that keyboard types arrives here.
+  // keyboard, and what that keyboard types arrives here, as input events (its key events
+  // name no key). The field keeps one blank, so that Backspace has something to delete
+  // and is reported; a word a keyboard composes arrives when it is complete.
   const field = document.getElementById('keys');
+  const sentinel = ' ';
+  function emptyField() {
+    field.value = sentinel;
+    field.setSelectionRange(1, 1);
+  }
   field.addEventListener('input', (event) => {
+    if (event.isComposing) return;
     if (event.inputType === 'deleteContentBackward') sendKey('Backspace');
     else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
       sendKey('Enter');
     } else if (event.data) sendText(event.data, false);
-    field.value = '';
+    emptyField();
   });
-  canvas.addEventListener('pointerdown', () => { allowSound(); field.focus(); });
+  field.addEventListener('compositionend', (event) => {
+    if (event.data) sendText(event.data, false);
+    emptyField();
+  });
+  canvas.addEventListener('pointerdown', allowSound);
+  canvas.addEventListener('click', () => field.focus());
+  emptyField();
 
   document.addEventListener('keydown', keyDown, true);
   document.addEventListener('paste', (event) => {

@@ -71,7 +71,7 @@ test('the insert cursor covers exactly rows 8-15 of its cell', async () => {
   const colour = pixels[15][0];
   assert.notEqual(colour, palette[0], 'a screenshot shows the cursor');
   assert.ok(palette.includes(colour), `the cursor in a palette colour, not ${colour}`);
-  const expected = pixels.map((line, y) => line.map(() => (y >= 8 ? colour : palette[0])));
-  assert.deepEqual(pixels.map((line) => line.slice(0, 8)), expected.map((line) => line.slice(0, 8)));
+  // All nine columns of the cell's lower half, nothing above it.
+  assert.deepEqual(pixels, pixels.map((line, y) => line.map(() => (y >= 8 ? colour : palette[0]))));
   await page.close();
 });

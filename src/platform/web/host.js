@@ -6,7 +6,8 @@
 // exposes window.plaxenTest, the state the browser tests read.
 'use strict';
 
-(() => {
+// A block, not a function: what the host declares stays out of the page's global scope.
+{
   const columns = 80;
   const rows = 25;
   const cellWidth = 9;
@@ -353,4 +354,4 @@
     finished: () => finished,
     bells: () => bells,
   };
-})();
+}

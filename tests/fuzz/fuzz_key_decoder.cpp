@@ -1,15 +1,17 @@
 // Terminal bytes through the key decoder, cut into reads at arbitrary points, with a pause
-// (expire) now and then. The input is the erase character, then records: a control byte
-// (bits 0-3: the number of bytes of the read that follows, bit 4: take the keys after the
-// read, bit 5: a pause after it) and the bytes of the read.
+// (expire) now and then, and a terminal's reply now and then after a pause. The input is
+// the erase character, then records: a control byte (bits 0-3: the number of bytes of the
+// read that follows, bit 4: take the keys after the read, bit 5: a pause after it, bits
+// 6-7 of a burst's first record: a reply before it) and the bytes of the read.
 //
 // Aborts when the keys break what the console relies on:
 // - every key is a character code 1-255 or a PC extended scan code, never the end of input;
 // - between two pauses there are never more keys than bytes, and exactly one key per byte
 //   when no byte starts a sequence or a UTF-8 character;
 // - after a pause and the keys it gives, nothing is left buffered;
-// - the reads between two pauses give the keys their bytes give in one piece to a new
-//   decoder: how the bytes were cut, and what came before the pause, change nothing.
+// - the reads between two pauses give the keys and replies their bytes give in one piece
+//   to a new decoder: how the bytes were cut, what came before the pause, and a reply
+//   before them change nothing, and the reply is taken as it is.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,21 @@ namespace {
 
 using plaxen::Key;
 using plaxen::KeyDecoder;
+using plaxen::TerminalReply;
+
+struct Reply {
+  std::string_view bytes;
+  TerminalReply reply;
+};
+// The replies a terminal sends to the queries at start, by bits 6-7 of a control byte.
+const std::vector<Reply>& replies() {
+  static const std::vector<Reply> all = {
+      {"\033[?64;1;2;6;22c", {TerminalReply::Kind::device_attributes, {}}},
+      {"\033P1$r2 q\033\\", {TerminalReply::Kind::setting, "2 q"}},
+      {"\033P0$r\a", {TerminalReply::Kind::setting, ""}},
+  };
+  return all;
+}
 
 struct Read {
   std::string_view bytes;
@@ -32,7 +49,12 @@ struct Read {
 // The reads from one pause (or the start) to the next pause (or the end).
 struct Burst {
   std::vector<Read> reads;
-  std::string bytes;  // all the reads' bytes in order
+  std::string bytes;             // all the reads' bytes in order
+  const Reply* reply = nullptr;  // sent before the reads
+};
+struct Decoded {
+  std::vector<Key> keys;
+  std::vector<TerminalReply> replies;
 };
 
 std::vector<Burst> bursts_of(std::string_view records) {
@@ -42,6 +64,8 @@ std::vector<Burst> bursts_of(std::string_view records) {
     records.remove_prefix(1);
     const std::string_view bytes = records.substr(0, control & 0x0Fu);
     records.remove_prefix(bytes.size());
+    const unsigned reply = control >> 6u;
+    if (bursts.back().reads.empty() && reply != 0) bursts.back().reply = &replies()[reply - 1];
     bursts.back().reads.push_back({bytes, (control & 0x10u) != 0});
     bursts.back().bytes.append(bytes);
     if ((control & 0x20u) != 0) bursts.emplace_back();
@@ -50,8 +74,10 @@ std::vector<Burst> bursts_of(std::string_view records) {
 }
 
 [[noreturn]] void fail(const char* what, const Burst& burst) {
-  std::fprintf(stderr, "key decoder: %s; the bytes since the last pause:", what);
-  for (const char byte : burst.bytes) std::fprintf(stderr, " %02X", static_cast<unsigned char>(byte));
+  std::fprintf(stderr, "key decoder: %s; the bytes since the last pause%s:", what,
+               burst.reply != nullptr ? ", after a reply" : "");
+  for (const char byte : burst.bytes)
+    std::fprintf(stderr, " %02X", static_cast<unsigned char>(byte));
   std::fprintf(stderr, "\n");
   std::abort();
 }
@@ -74,29 +100,36 @@ bool is_valid(Key key) {
   return false;
 }
 
-void take_keys(KeyDecoder& decoder, std::optional<Key> key, std::vector<Key>& keys) {
-  for (; key; key = decoder.next_key()) keys.push_back(*key);
+void take(KeyDecoder& decoder, std::optional<Key> key, Decoded& decoded) {
+  for (; key; key = decoder.next_key()) decoded.keys.push_back(*key);
+  while (std::optional<TerminalReply> reply = decoder.next_reply()) {
+    decoded.replies.push_back(std::move(*reply));
+  }
 }
 
-// The keys of the burst as the reads bring them, ending with the pause.
-std::vector<Key> keys_read(KeyDecoder& decoder, const Burst& burst) {
-  std::vector<Key> keys;
+// The keys and replies of the burst as the reads bring them, ending with the pause.
+Decoded read_burst(KeyDecoder& decoder, const Burst& burst) {
+  Decoded decoded;
+  if (burst.reply != nullptr) decoder.feed(burst.reply->bytes);
   for (const Read& read : burst.reads) {
     decoder.feed(read.bytes);
-    if (read.take_keys) take_keys(decoder, decoder.next_key(), keys);
+    if (read.take_keys) take(decoder, decoder.next_key(), decoded);
   }
-  take_keys(decoder, decoder.expire(), keys);
+  take(decoder, decoder.expire(), decoded);
   if (decoder.buffered()) fail("bytes left buffered after a pause", burst);
-  return keys;
+  return decoded;
 }
 
-std::vector<Key> keys_in_one_piece(std::uint8_t erase_character, const Burst& burst) {
+// The keys and replies of the burst's bytes in one piece to a new decoder, the reply
+// before them first.
+Decoded in_one_piece(std::uint8_t erase_character, const Burst& burst) {
   KeyDecoder decoder(erase_character);
-  std::vector<Key> keys;
+  Decoded decoded;
+  if (burst.reply != nullptr) decoded.replies.push_back(burst.reply->reply);
   decoder.feed(burst.bytes);
-  take_keys(decoder, decoder.next_key(), keys);
-  take_keys(decoder, decoder.expire(), keys);
-  return keys;
+  take(decoder, decoder.next_key(), decoded);
+  take(decoder, decoder.expire(), decoded);
+  return decoded;
 }
 
 bool starts_nothing(std::string_view bytes) {
@@ -115,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   KeyDecoder decoder(erase_character);
   for (const Burst& burst : bursts_of(records)) {
-    const std::vector<Key> keys = keys_read(decoder, burst);
+    const Decoded decoded = read_burst(decoder, burst);
+    const std::vector<Key>& keys = decoded.keys;
     for (const Key key : keys) {
       if (!is_valid(key)) fail("a key that is no character and no PC scan code", burst);
     }
@@ -123,8 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (starts_nothing(burst.bytes) && keys.size() != burst.bytes.size()) {
       fail("not one key per byte in bytes that start no sequence", burst);
     }
-    if (keys != keys_in_one_piece(erase_character, burst)) {
-      fail("the keys depend on how the bytes were cut or on what came before", burst);
+    const Decoded whole = in_one_piece(erase_character, burst);
+    if (keys != whole.keys) {
+      fail("the keys depend on how the bytes were cut, on what came before or on a reply", burst);
+    }
+    if (decoded.replies != whole.replies) {
+      fail("the replies depend on how the bytes were cut or on what came before", burst);
     }
   }
   return 0;

@@ -16,15 +16,9 @@ void PrintTo(const Key& key, std::ostream* out) {
 
 namespace {
 
-Key ch(std::uint8_t code) {
-  return {Key::Kind::character, code};
-}
-Key ext(std::uint8_t scan_code) {
-  return {Key::Kind::extended, scan_code};
-}
-Key glyph(std::uint8_t code) {
-  return {Key::Kind::glyph, code};
-}
+Key ch(std::uint8_t code) { return {Key::Kind::character, code}; }
+Key ext(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
+Key glyph(std::uint8_t code) { return {Key::Kind::glyph, code}; }
 
 // A read of the terminal, or the timeout that makes the decoder take what it holds.
 const std::string pause = "<pause>";
@@ -287,6 +281,155 @@ TEST(KeyDecoder, KeysDoNotDependOnHowReadsSplitTheBytes) {
     reads.push_back(pause);
     EXPECT_EQ(decode(reads), decode({bytes, pause})) << testing::PrintToString(bytes);
   }
+}
+
+// The terminal's replies as the keyboard's bytes bring them: before, between and after
+// keys, in either order, cut at every byte, ended by ST or BEL, too long, or not a reply
+// at all (Alt-P).
+const std::string decrqss = "\033P1$r2 q\033\\";  // a steady block
+const std::string decrqss_bel = "\033P1$r4 q\a";  // a steady underline, ended by BEL
+const std::string unknown_request = "\033P0$r\033\\";
+const std::string da1 = "\033[?64;1;2;6;9;15;16;17;18;21;22;28c";
+const std::string over_long = "\033P1$r" + std::string(3000, '7') + " q\033\\";
+const std::string over_long_da1 = "\033[?" + std::string(200, '1') + "c";
+
+struct ReplyCase {
+  const char* name;
+  std::vector<std::string> reads;  // `pause`: no further byte came in time
+  std::vector<Key> keys;
+  std::vector<std::string> replies;  // "DA1", or the setting a DECRQSS reply reported
+};
+
+const std::vector<ReplyCase> reply_cases = {
+    {"both, in the order asked", {decrqss + da1}, {}, {"2 q", "DA1"}},
+    {"both, DA1 first", {da1 + decrqss}, {}, {"DA1", "2 q"}},
+    {"keys around and between",
+     {"a" + decrqss + "b\r" + da1 + "\033[A"},
+     {ch('a'), ch('b'), ch(13), ext(0x48)},
+     {"2 q", "DA1"}},
+    {"DA1 first, keys between",
+     {"1" + da1 + "2" + decrqss + "3"},
+     {ch('1'), ch('2'), ch('3')},
+     {"DA1", "2 q"}},
+    {"ended by BEL", {decrqss_bel + "x" + da1}, {ch('x')}, {"4 q", "DA1"}},
+    {"ended by BEL, DA1 first", {da1 + decrqss_bel + "x"}, {ch('x')}, {"DA1", "4 q"}},
+    {"a request the terminal does not know", {unknown_request + da1}, {}, {"", "DA1"}},
+    {"late, after keys and a pause",
+     {"ab", pause, decrqss, pause, "c" + da1},
+     {ch('a'), ch('b'), ch('c')},
+     {"2 q", "DA1"}},
+    {"over-long: dropped whole", {"a" + over_long + "b" + da1}, {ch('a'), ch('b')}, {"DA1"}},
+    {"over-long DA1: dropped whole", {over_long_da1 + "b" + decrqss}, {ch('b')}, {"2 q"}},
+    {"unended, then DA1", {"\033P1$r2 q" + da1 + "z"}, {ch('z')}, {"DA1"}},
+    {"cut off by a pause", {"\033P1$r2 q", pause, "z"}, {ch('z')}, {}},
+    // Alt-P from the keyboard is ESC P and no reply's bytes after it.
+    {"Alt-P alone", {"\033P", pause}, {ext(0x19)}, {}},
+    {"Alt-P, then keys", {"\033Px\033P1x"}, {ext(0x19), ch('x'), ext(0x19), ch('1'), ch('x')}, {}},
+    {"Alt-P cut off by a pause", {"\033P1$", pause}, {ext(0x19), ch('1'), ch('$')}, {}},
+    {"Alt-P, then the replies", {"\033P", pause, decrqss + da1}, {ext(0x19)}, {"2 q", "DA1"}},
+    {"Alt-P with the replies behind it", {"\033P" + da1 + decrqss}, {ext(0x19)}, {"DA1", "2 q"}},
+};
+
+struct Decoded {
+  std::vector<Key> keys;
+  std::vector<std::string> replies;
+  friend bool operator==(const Decoded&, const Decoded&) = default;
+};
+
+// The keys and replies of the reads, replies named by what they say.
+Decoded decode_with_replies(const std::vector<std::string>& reads) {
+  KeyDecoder decoder;
+  Decoded decoded;
+  for (const std::string& read : reads) {
+    std::optional<Key> key;
+    if (read == pause) {
+      key = decoder.expire();
+    } else {
+      decoder.feed(read);
+      key = decoder.next_key();
+    }
+    for (; key; key = decoder.next_key()) decoded.keys.push_back(*key);
+    while (const std::optional<TerminalReply> reply = decoder.next_reply()) {
+      const bool attributes = reply->kind == TerminalReply::Kind::device_attributes;
+      decoded.replies.push_back(attributes ? "DA1" : reply->setting);
+    }
+  }
+  return decoded;
+}
+
+// The reads with the one at `index` cut into two at `at`, or into single bytes (`at` 0).
+std::vector<std::string> cut(std::vector<std::string> reads, std::size_t index, std::size_t at) {
+  const std::string read = reads[index];
+  reads.erase(reads.begin() + static_cast<std::ptrdiff_t>(index));
+  std::vector<std::string> pieces;
+  if (at == 0) {
+    for (const char byte : read) pieces.emplace_back(1, byte);
+  } else {
+    pieces = {read.substr(0, at), read.substr(at)};
+  }
+  reads.insert(reads.begin() + static_cast<std::ptrdiff_t>(index), pieces.begin(), pieces.end());
+  return reads;
+}
+
+TEST(KeyDecoder, RepliesAreTakenWheneverTheyComeAndNeverTyped) {
+  for (const ReplyCase& c : reply_cases) {
+    const Decoded expected{c.keys, c.replies};
+    EXPECT_EQ(decode_with_replies(c.reads), expected) << c.name;
+    for (std::size_t index = 0; index < c.reads.size(); ++index) {
+      if (c.reads[index] == pause) continue;
+      for (std::size_t at = 0; at < c.reads[index].size(); ++at) {
+        EXPECT_EQ(decode_with_replies(cut(c.reads, index, at)), expected)
+            << c.name << ", read " << index << (at == 0 ? " in single bytes" : " cut at ")
+            << (at == 0 ? "" : std::to_string(at));
+      }
+    }
+  }
+}
+
+// While the replies are expected, a start of one waits the reply timeout, so that a
+// reply a slow link brings a byte at a time is whole; DA1 ends the expectation. A reply
+// on its way waits that long in any case, and a key's start the Esc timeout.
+TEST(KeyDecoder, RepliesThatTrickleInWaitTheReplyTimeout) {
+  KeyDecoder decoder;
+  decoder.expect_replies(true);
+  EXPECT_EQ(decoder.timeout_ms(), -1);
+  const std::string replies = decrqss + da1;
+  for (std::size_t i = 0; i + 1 < replies.size(); ++i) {
+    decoder.feed(replies.substr(i, 1));
+    EXPECT_EQ(decoder.next_key(), std::nullopt);
+    if (i + 1 == decrqss.size()) continue;  // between the two
+    EXPECT_EQ(decoder.timeout_ms(), KeyDecoder::reply_timeout_ms) << "after byte " << i;
+  }
+  EXPECT_TRUE(decoder.replies_expected());
+  decoder.feed(replies.substr(replies.size() - 1));
+  EXPECT_EQ(decoder.next_key(), std::nullopt);
+  EXPECT_FALSE(decoder.replies_expected());
+  EXPECT_EQ(decoder.next_reply(), (TerminalReply{TerminalReply::Kind::setting, "2 q"}));
+  EXPECT_EQ(decoder.next_reply(), (TerminalReply{TerminalReply::Kind::device_attributes, {}}));
+
+  // No longer expected: a lone Esc, or ESC P, is a key's start.
+  for (const std::string start : {"\033", "\033P"}) {
+    decoder.feed(start);
+    EXPECT_EQ(decoder.timeout_ms(), KeyDecoder::escape_timeout_ms);
+    decoder.clear();
+  }
+  decoder.feed("\033P1$r");
+  EXPECT_EQ(decoder.timeout_ms(), KeyDecoder::reply_timeout_ms);
+  decoder.feed(std::string(200, '1'));
+  EXPECT_EQ(decoder.next_key(), std::nullopt);
+  EXPECT_EQ(decoder.timeout_ms(), KeyDecoder::reply_timeout_ms) << "in an over-long reply";
+}
+
+// Discarding the keys typed ahead keeps the replies, whole and on their way.
+TEST(KeyDecoder, ClearKeepsTheReplies) {
+  KeyDecoder decoder;
+  decoder.feed("ab" + decrqss + "c\033P1$r6");
+  decoder.clear();
+  decoder.feed(" q\033\\d");
+  EXPECT_EQ(decoder.next_key(), ch('d'));
+  EXPECT_EQ(decoder.next_reply(), (TerminalReply{TerminalReply::Kind::setting, "2 q"}));
+  EXPECT_EQ(decoder.next_reply(), (TerminalReply{TerminalReply::Kind::setting, "6 q"}));
+  EXPECT_EQ(decoder.next_reply(), std::nullopt);
 }
 
 TEST(KeyDecoder, BufferedAndClear) {

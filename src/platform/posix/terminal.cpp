@@ -66,9 +66,14 @@ bool environment_erases_in_background_colour() {
                                      std::getenv("TMUX") != nullptr);
 }
 
-// The terminal's answers to the cursor style query are awaited this long at most; a
-// terminal that answers DA1 ends the wait at once.
-constexpr int answer_limit_ms = 500;
+// The replies to the queries at start are expected this long after the queries, or after
+// the last reply: a terminal that answers nothing (a serial line, a test's pty) never
+// sends them. Replies that come later are still taken, but a start of one no longer
+// waits the reply timeout.
+constexpr int reply_window_ms = 2000;
+// At the end, a reply still owed is waited for this long at most, so that it does not
+// reach the shell.
+constexpr int end_reply_wait_ms = 100;
 
 // Whether two descriptors are the same terminal device.
 bool same_terminal(int a, int b) {
@@ -177,10 +182,7 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
   const char* term = std::getenv("TERM");
   linux_console_ = is_linux_console(term == nullptr ? "" : term);
   adopt_cursor_style();
-  if (answers_reach_the_keyboard()) {
-    ask_cursor_style();
-    adopt_cursor_style();
-  }
+  if (answers_reach_the_keyboard()) ask_cursor_style();
 }
 
 // Only where the keyboard is the display's own terminal, in raw mode, do the answers come
@@ -191,37 +193,50 @@ bool TerminalPlatform::answers_reach_the_keyboard() const {
          !linux_console_ && same_terminal(streams_.input_fd, display_fd_);
 }
 
-// Sends the query and reads until the DA1 answer is in (or the time limit has passed);
-// the bytes that come with the answers are keys, kept for the line editor. Answers that
-// come later, over a slow link, are still taken out of the keys when they arrive whole.
+// Sends the queries; nothing waits for the replies. The key decoder takes them out of the
+// keyboard's bytes whenever they come (take_replies).
 void TerminalPlatform::ask_cursor_style() {
   send(display_fd_, cursor_style_query);
-  const timespec deadline = after_milliseconds(answer_limit_ms);
-  answers_awaited_ = true;
-  starting_ = true;
-  while (!answers_.complete() && !input_ended_) {
-    const int left = milliseconds_until(deadline);
-    if (left <= 0) break;
-    pollfd input{streams_.input_fd, POLLIN, 0};
-    const int ready = ::poll(&input, 1, left);
-    if (ready == 0) break;
-    if (ready > 0) read_input();  // otherwise a signal: wait on
-  }
-  starting_ = false;
-  decoder_.feed(answers_.release_held());
+  decoder_.expect_replies(true);
+  replies_due_ = after_milliseconds(reply_window_ms);
 }
 
-std::string TerminalPlatform::without_answers(std::string_view bytes) {
-  const bool style_known = answers_.reported_style().has_value();
-  std::string keys = answers_.take(bytes, starting_);
-  if (answers_.complete()) answers_awaited_ = false;
-  // A late report: given back from now on.
-  if (!starting_ && !style_known && answers_.reported_style()) adopt_cursor_style();
-  return keys;
+void TerminalPlatform::take_replies() {
+  while (const std::optional<TerminalReply> reply = decoder_.next_reply()) {
+    replies_due_ = after_milliseconds(reply_window_ms);
+    if (reply->kind != TerminalReply::Kind::setting) continue;
+    std::optional<std::string> style = reported_cursor_style(reply->setting);
+    if (!style || style == reported_style_) continue;
+    // Given back from now on.
+    reported_style_ = std::move(style);
+    adopt_cursor_style();
+  }
+  if (decoder_.replies_expected() && milliseconds_until(replies_due_) <= 0) {
+    decoder_.expect_replies(false);
+  }
+}
+
+// The replies are taken before the end, so that a reported style is given back and no
+// reply reaches the shell: those already queued, and one still owed, for a short while.
+// Keys typed meanwhile go nowhere, as the flush at the end would have them.
+void TerminalPlatform::settle_replies() {
+  if (!input_terminal_ || !modes_changed_) return;
+  const timespec limit = after_milliseconds(end_reply_wait_ms);
+  while (!input_ended_) {
+    take_replies();
+    const bool owed = decoder_.replies_expected() || decoder_.in_reply();
+    const int left = std::max(0, milliseconds_until(limit));
+    pollfd input{streams_.input_fd, POLLIN, 0};
+    if (left == 0 || ::poll(&input, 1, owed ? left : 0) <= 0) break;
+    read_input();
+    while (decoder_.next_key()) {
+    }
+  }
+  take_replies();
 }
 
 void TerminalPlatform::adopt_cursor_style() {
-  const CursorSequences sequences = cursor_sequences(linux_console_, answers_.reported_style());
+  const CursorSequences sequences = cursor_sequences(linux_console_, reported_style_);
   restore_ = restore_sequence(sequences.given_back);
   display_.set_cursor_sequences(sequences);
   if (streams_.handle_signals) {
@@ -290,10 +305,10 @@ TerminalPlatform::Wake TerminalPlatform::wait(int timeout_ms) {
   return Wake::input;  // bytes, an end or an error: the read tells which
 }
 
-void TerminalPlatform::read_input() {
+std::size_t TerminalPlatform::read_input() {
   if (redirected_input_) {
     redirected_input_->read();
-    return;
+    return 0;
   }
   std::array<char, 256> bytes{};
   const ssize_t count = ::read(streams_.input_fd, bytes.data(), bytes.size());
@@ -304,23 +319,21 @@ void TerminalPlatform::read_input() {
       bytes[i] = static_cast<char>(typed_byte(static_cast<std::uint8_t>(bytes[i]), found_modes_));
     }
     typed_ahead_ -= typed_ahead;
-    const std::string_view keys(bytes.data(), length);
-    if (answers_awaited_) {
-      decoder_.feed(without_answers(keys));
-    } else {
-      decoder_.feed(keys);
-    }
+    decoder_.feed(std::string_view(bytes.data(), length));
+    return length;
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The end of the input, or a terminal that has gone (EIO after a hangup).
     input_ended_ = true;
   }
+  return 0;
 }
 
 std::optional<Key> TerminalPlatform::ready_key() {
   if (redirected_input_) return redirected_input_->next_key();
-  if (std::optional<Key> key = decoder_.next_key()) return key;
-  if (!input_ended_) return std::nullopt;
-  if (std::optional<Key> key = decoder_.expire()) return key;
+  std::optional<Key> key = decoder_.next_key();
+  if (!key && input_ended_) key = decoder_.expire();
+  take_replies();
+  if (key || !input_ended_) return key;
   return Key{Key::Kind::end_of_input, 0};
 }
 
@@ -333,14 +346,16 @@ Key TerminalPlatform::read_key() {
     if (std::optional<Key> key = ready_key()) return *key;
     // A buffered start of a sequence (a lone Esc) is decoded as it stands when no
     // further byte comes in time.
-    const int timeout_ms = decoder_.buffered() ? KeyDecoder::escape_timeout_ms : -1;
-    switch (wait(timeout_ms)) {
+    switch (wait(decoder_.timeout_ms())) {
       case Wake::input:
         read_input();
         break;
-      case Wake::timeout:
-        if (std::optional<Key> key = decoder_.expire()) return *key;
+      case Wake::timeout: {
+        const std::optional<Key> key = decoder_.expire();
+        take_replies();
+        if (key) return *key;
         break;
+      }
       case Wake::signal:
         terminal_signals::drain_wakeup();
         if (terminal_signals::take_interrupt()) return {Key::Kind::character, 3};
@@ -352,18 +367,28 @@ Key TerminalPlatform::read_key() {
 
 bool TerminalPlatform::key_waiting() {
   if (redirected_input_) return redirected_input_->key_waiting();
-  if (decoder_.buffered()) return true;
-  if (input_ended_) return false;
+  // The bytes waiting are read: a reply among them is no key.
   pollfd input{streams_.input_fd, POLLIN, 0};
-  return ::poll(&input, 1, 0) > 0;
+  if (!input_ended_ && ::poll(&input, 1, 0) > 0) read_input();
+  const bool ready = decoder_.key_ready();
+  take_replies();
+  return ready;
 }
 
 // Redirected input has no keys typed ahead: the bytes after the last one used are left
 // for the next reader.
 void TerminalPlatform::discard_typeahead() {
+  // What is queued is read rather than flushed, so that a reply among the keys is taken.
+  if (input_terminal_) {
+    for (std::size_t queued = queued_input(streams_.input_fd); queued > 0 && !input_ended_;) {
+      const std::size_t count = read_input();
+      if (count == 0) break;
+      queued -= std::min(queued, count);
+    }
+  }
   decoder_.clear();
-  if (input_terminal_) ::tcflush(streams_.input_fd, TCIFLUSH);
   typed_ahead_ = 0;
+  take_replies();
 }
 
 // EPIPE: a pipe (or socket) whose reader has gone, SIGPIPE being ignored. Any other
@@ -373,6 +398,7 @@ bool TerminalPlatform::write_output(std::string_view bytes) {
 }
 
 void TerminalPlatform::finish(const TextScreen& screen) {
+  settle_replies();
   if (display_fd_ >= 0) {
     take_display_events();
     display_.finish(screen);

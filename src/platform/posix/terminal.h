@@ -8,6 +8,7 @@
 #pragma once
 
 #include <termios.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): timespec is POSIX
 
 #include <cstddef>
 #include <optional>
@@ -73,7 +74,8 @@ class TerminalPlatform final : public Platform {
   Wake wait(int timeout_ms);
   // The next key that needs no wait, if there is one.
   std::optional<Key> ready_key();
-  void read_input();
+  // Reads what the input has; returns the number of bytes from a terminal.
+  std::size_t read_input();
   // Acts on a new size or a resume after a stop: the next frame repaints everything.
   // Returns whether one of them came.
   bool take_display_events();
@@ -81,7 +83,9 @@ class TerminalPlatform final : public Platform {
   void give_back_input();
   bool answers_reach_the_keyboard() const;
   void ask_cursor_style();
-  std::string without_answers(std::string_view bytes);
+  // Acts on the replies the decoder has taken out of the keys.
+  void take_replies();
+  void settle_replies();
   // The cursor sequences for the style known now, in the display and the handlers.
   void adopt_cursor_style();
 
@@ -103,11 +107,10 @@ class TerminalPlatform final : public Platform {
   // while stopped), translated by the settings found at start.
   std::size_t typed_ahead_ = 0;
   bool linux_console_ = false;
-  // The terminal's answers to the cursor style query, picked out of the keys while they
-  // are awaited: at start, and then until the DA1 answer has come.
-  QueryAnswers answers_;
-  bool answers_awaited_ = false;
-  bool starting_ = false;
+  // The cursor style the terminal reported (its DECSCUSR parameter), if it has, and until
+  // when its replies are expected.
+  std::optional<std::string> reported_style_;
+  timespec replies_due_{};
   // What puts the display back on an early way out (restore_sequence).
   std::string restore_;
   KeyDecoder decoder_;

@@ -65,12 +65,15 @@ Scenario after_first_line(Scenario scenario) {
 testing::AssertionResult PlaxenRun::wait_for_prompt(int row, std::string_view prompt) {
   const std::string shown = std::string(prompt) + "? ";
   const int column = static_cast<int>(shown.size()) + 1;
-  return wait_until(
+  testing::AssertionResult shown_prompt = wait_until(
       [&](const Emulator& s) {
         return s.text(row, 1, column - 1) == shown && s.cursor_row() == row &&
                s.cursor_column() == column && s.cursor_visible();
       },
       "the prompt \"" + shown + "\" on row " + std::to_string(row) + " waiting for a line");
+  // The first frame comes before the terminal's replies are read: once they are, the
+  // cursor style they report is what the program gives back at every way out.
+  return shown_prompt ? wait_until_input_read() : shown_prompt;
 }
 
 testing::AssertionResult PlaxenRun::answer(int row, std::string_view prompt,

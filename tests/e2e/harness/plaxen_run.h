@@ -37,7 +37,8 @@ class PlaxenRun : public PtySession {
       : PtySession(std::move(program), std::move(options)) {}
 
   // Waits until the prompt ("a ", "b " or "c ") with its "? " stands at column 1 of `row`
-  // and the cursor waits after it; `answer` then types `line` and Enter.
+  // and the cursor waits after it, and the program has read what the terminal sent it;
+  // `answer` then types `line` and Enter.
   testing::AssertionResult wait_for_prompt(int row, std::string_view prompt);
   testing::AssertionResult answer(int row, std::string_view prompt, std::string_view line);
   // Answers every prompt row of the scenario, in order, with its typed lines.

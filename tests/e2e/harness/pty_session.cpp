@@ -158,6 +158,7 @@ PtySession::PtySession(std::string program, LaunchOptions options)
   initial_cursor_shape_ = emulator_.cursor_shape();
   initial_cursor_blink_ = emulator_.cursor_blink();
   const bool answers_style_query = options.answers_style_query;
+  if (!options.answers_queries) return;
   emulator_.set_reply_sink([this, answers_style_query](std::string_view reply) {
     // A DECRQSS answer is a DCS string; a terminal that does not know the question says
     // nothing.
@@ -220,6 +221,7 @@ void PtySession::resize(int rows, int columns) {
 }
 
 void PtySession::send(std::string_view keys) {
+  last_send_ = Clock::now();
   while (!keys.empty()) {
     const ssize_t n = write(master_, keys.data(), keys.size());
     if (n > 0) {
@@ -345,6 +347,27 @@ testing::AssertionResult PtySession::wait_until_blocked(std::chrono::millisecond
   return testing::AssertionFailure() << "waited " << timeout.count()
                                      << " ms for the job to block; it " << describe(status_)
                                      << "\n" << emulator_.dump();
+}
+
+// The kernel hands bytes written to the pty's controller to the terminal side a moment
+// later: an empty input queue counts once that moment is past.
+testing::AssertionResult PtySession::wait_until_input_read(std::chrono::milliseconds timeout) {
+  constexpr auto poll_interval = 5ms;
+  constexpr auto hand_over = 10ms;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    read_output();
+    int queued = -1;
+    ioctl(slave_, FIONREAD, &queued);
+    if (Clock::now() - last_send_ >= hand_over && queued == 0 && job_state() == 'S') {
+      return testing::AssertionSuccess();
+    }
+    if (status_.ended() || milliseconds_until(deadline) <= 0) break;
+    pump(poll_interval);
+  }
+  return testing::AssertionFailure() << "waited " << timeout.count()
+                                     << " ms for the job to read its input; it "
+                                     << describe(status_) << "\n" << emulator_.dump();
 }
 
 void PtySession::drain_for(std::chrono::milliseconds period) {

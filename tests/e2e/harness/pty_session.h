@@ -43,6 +43,10 @@ struct LaunchOptions {
   // Whether the terminal answers the DECRQSS question for its cursor style; DA1 it
   // answers in any case.
   bool answers_style_query = true;
+  // Whether the terminal answers queries at all; a pty that answers nothing, as a driver
+  // of programs, a serial line or a CI runner gives, when false. A test may then send the
+  // replies itself.
+  bool answers_queries = true;
   // Keys typed before the program starts: the terminal takes them in with its initial
   // settings (cooked: echoed, CR turned into LF) and queues them for the program.
   std::string typed_ahead = {};
@@ -92,6 +96,9 @@ class PtySession {
   // Waits until the job sleeps in the kernel (a read or another wait), taking in its
   // output meanwhile; it then waits for something from outside.
   testing::AssertionResult wait_until_blocked(std::chrono::milliseconds timeout = default_timeout);
+  // Waits until the job has read every byte the terminal has for it (keys and replies) and
+  // waits again, taking in its output meanwhile.
+  testing::AssertionResult wait_until_input_read(std::chrono::milliseconds timeout = default_timeout);
   // Reads whatever output arrives within `period`.
   void drain_for(std::chrono::milliseconds period);
 
@@ -129,6 +136,7 @@ class PtySession {
   JobStatus status_;
   std::string status_bytes_;
   std::size_t bytes_received_ = 0;
+  std::chrono::steady_clock::time_point last_send_{};
   std::string output_;
   CursorShape initial_cursor_shape_ = CursorShape::block;
   bool initial_cursor_blink_ = true;

@@ -1,0 +1,110 @@
+// The replies to the queries at start (the cursor style by DECRQSS, then DA1), as terminals
+// and links bring them: never at all, late, in the other order, a byte at a time, ended by
+// BEL, too long. The first frame never waits for them, and none of their bytes is typed.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "plaxen_run.h"
+
+namespace e2e {
+namespace {
+
+const std::string da1 = "\033[?64;1;2;6;9;15;16;17;18;21;22;28c";
+
+// A pty that answers nothing: the prompt is on the screen by the time the program first
+// waits for anything (the old wait for the replies blocked with the screen still blank).
+TEST(Replies, SilentTerminalGetsThePromptAtOnce) {
+  LaunchOptions options;
+  options.answers_queries = false;
+  const auto started = std::chrono::steady_clock::now();
+  PlaxenRun run(options);
+  ASSERT_TRUE(run.wait_until_blocked());
+  const auto blocked = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  // A figure for the log, not a limit.
+  std::printf("first wait on a silent pty after %.1f ms (launch included)\n",
+              static_cast<double>(blocked.count()) / 1000.0);
+  run.drain_for(20ms);  // what it wrote before it blocked
+  EXPECT_EQ(run.screen().row_text(5), "a ?") << run.screen().dump();
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  EXPECT_NE(run.output().find("\033P$q q\033\\\033[c"), std::string::npos) << "the queries";
+  run.send("1");
+  ASSERT_TRUE(
+      run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; }, "the typed 1"));
+}
+
+// Replies sent by the test, each piece after a pause of its own.
+struct Piece {
+  std::string bytes;
+  std::chrono::milliseconds pause_before;
+};
+
+struct Delivery {
+  const char* name;
+  std::vector<Piece> pieces;
+  const char* given_back;  // the DECSCUSR parameter given back at the end
+};
+
+class RepliesDelivered : public testing::TestWithParam<Delivery> {};
+
+// Whatever way the replies come, the entry shows only what was typed, no bell rings, and
+// the style reported is given back at the end.
+TEST_P(RepliesDelivered, AreNeverTyped) {
+  const Delivery& delivery = GetParam();
+  LaunchOptions options;
+  options.answers_queries = false;
+  PlaxenRun run(options);
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  const std::size_t prompt_bytes = run.output().size();
+  for (const Piece& piece : delivery.pieces) {
+    run.drain_for(piece.pause_before);
+    run.send(piece.bytes);
+  }
+  ASSERT_TRUE(run.wait_until_input_read());
+  run.send("1");
+  ASSERT_TRUE(run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; },
+                             "the typed 1 alone"));
+  EXPECT_EQ(run.output().find('\a', prompt_bytes), std::string::npos) << "a bell";
+  run.send("\x03");
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) { return s.row_text(6) == "Hit any key to return to system"; },
+      "the closing line"));
+  ASSERT_TRUE(run.press_key_to_end());
+  const std::string end = std::string("\033[") + delivery.given_back + " q\033[?25h";
+  EXPECT_TRUE(run.output().ends_with(end))
+      << run.output().substr(run.output().size() - std::min<std::size_t>(run.output().size(), 40));
+}
+
+std::vector<Piece> byte_by_byte(const std::string& bytes, std::chrono::milliseconds pause) {
+  std::vector<Piece> pieces;
+  for (const char byte : bytes) pieces.push_back({std::string(1, byte), pause});
+  return pieces;
+}
+
+std::vector<Piece> then(std::vector<Piece> pieces, const Piece& last) {
+  pieces.push_back(last);
+  return pieces;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RepliesDelivered,
+    testing::Values(
+        Delivery{"DA1_first", {{da1, 0ms}, {"\033P1$r4 q\033\\", 30ms}}, "4"},
+        Delivery{"ended_by_BEL", {{"\033P1$r4 q\a" + da1, 0ms}}, "4"},
+        Delivery{
+            "both_late_split",
+            {{"\033P1$r2 q\033", 800ms}, {"\\" + da1.substr(0, 9), 60ms}, {da1.substr(9), 60ms}},
+            "2"},
+        Delivery{"late_DA1_split", {{da1.substr(0, 1), 800ms}, {da1.substr(1), 120ms}}, "0"},
+        Delivery{"style_a_byte_every_200_ms",
+                 then(byte_by_byte("\033P1$r4 q\033\\", 200ms), {da1, 200ms}), "4"},
+        Delivery{
+            "over_long", {{"\033P1$r" + std::string(3000, '4') + " q\033\\" + da1, 0ms}}, "0"}),
+    [](const testing::TestParamInfo<Delivery>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+}  // namespace
+}  // namespace e2e

@@ -101,7 +101,7 @@ const keyNames = {
 const shifted = {'^': 'Digit6', '_': 'Minus', '@': 'Digit2'};
 const modifiers = {Ctrl: 'Control', Shift: 'Shift', Alt: 'Alt'};
 
-export function keyChord(name) {
+function keyChord(name) {
   const parts = name.split('-');
   const base = parts.pop();
   const held = parts.map((m) => modifiers[m] ?? assert.fail(`no modifier ${m} in ${name}`));

@@ -1,7 +1,9 @@
 // The pure pieces of terminal handling: the raw keyboard modes, the erase character, the
 // size report, whether the terminal erases in the background colour and the codeset a
-// locale name gives. The raw modes are checked both flag by flag and on a pseudo-terminal,
-// where the kernel shows what they do with the keys.
+// locale name gives. The raw modes are checked on a pseudo-terminal, where the kernel
+// shows what they do with the keys.
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@
 namespace plaxen {
 namespace {
 
-// The modes of a terminal in everyday use, with a few flags raw mode must leave alone.
+// The modes of a terminal in everyday use.
 termios cooked_modes() {
   termios modes{};
   modes.c_iflag = BRKINT | ICRNL | IXON | IXOFF | INPCK | ISTRIP | IUTF8 | IGNPAR;
@@ -26,36 +28,6 @@ termios cooked_modes() {
   modes.c_cc[VMIN] = 0;
   modes.c_cc[VTIME] = 5;
   return modes;
-}
-
-TEST(RawMode, ClearsEveryFlagThatWouldTurnAKeyIntoSomethingElse) {
-  const termios raw = raw_mode(cooked_modes());
-  struct Flag {
-    const char* name;
-    tcflag_t termios::*field;
-    tcflag_t bit;
-  };
-  const Flag cleared[] = {
-      {"BRKINT", &termios::c_iflag, BRKINT}, {"ICRNL", &termios::c_iflag, ICRNL},
-      {"IXON", &termios::c_iflag, IXON},     {"IXOFF", &termios::c_iflag, IXOFF},
-      {"INPCK", &termios::c_iflag, INPCK},   {"ISTRIP", &termios::c_iflag, ISTRIP},
-      {"PARENB", &termios::c_cflag, PARENB}, {"ISIG", &termios::c_lflag, ISIG},
-      {"ICANON", &termios::c_lflag, ICANON}, {"ECHO", &termios::c_lflag, ECHO},
-      {"ECHONL", &termios::c_lflag, ECHONL}, {"IEXTEN", &termios::c_lflag, IEXTEN},
-  };
-  for (const Flag& flag : cleared) EXPECT_EQ(raw.*flag.field & flag.bit, 0u) << flag.name;
-  // Untouched: character set, receiver, hangup, and all output processing.
-  const Flag kept[] = {
-      {"IUTF8", &termios::c_iflag, IUTF8}, {"IGNPAR", &termios::c_iflag, IGNPAR},
-      {"CREAD", &termios::c_cflag, CREAD}, {"HUPCL", &termios::c_cflag, HUPCL},
-      {"OPOST", &termios::c_oflag, OPOST}, {"ONLCR", &termios::c_oflag, ONLCR},
-  };
-  for (const Flag& flag : kept) EXPECT_EQ(raw.*flag.field & flag.bit, flag.bit) << flag.name;
-  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-  EXPECT_EQ(raw.c_cc[VMIN], 1);
-  EXPECT_EQ(raw.c_cc[VTIME], 0);
-  EXPECT_EQ(raw.c_cc[VERASE], 127);
-  EXPECT_EQ(raw.c_cc[VINTR], 3);
 }
 
 TEST(DisplayOnlyMode, StopsTheEchoAndKeepsTheSignalKeysWithoutFlushing) {
@@ -94,19 +66,58 @@ class PseudoTerminal : public ::testing::Test {
   testing::PseudoTerminalPair pty_;
 };
 
-TEST_F(PseudoTerminal, RawModeDeliversControlKeysAsBytesWithoutEcho) {
-  termios modes{};
-  ASSERT_EQ(::tcgetattr(pty_.terminal, &modes), 0);
-  const termios raw = raw_mode(modes);
-  ASSERT_EQ(::tcsetattr(pty_.terminal, TCSANOW, &raw), 0);
-  // Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O, Enter, Backspace, a byte
-  // with bit 7 set, and a letter typed after the flow-control keys.
-  const std::string keys = "\x03\x1a\x1c\x13\x11\x16\x0f\r\x7f\xe9x";
-  std::string read;
-  std::string echoed;
-  type(keys, read, echoed);
-  EXPECT_EQ(read, keys);
-  EXPECT_EQ(echoed, "");
+// Raw mode on terminals found with the input translations of everyday use and some rarer
+// ones on: every key arrives as the byte it sends, at once, one byte enough for a read,
+// nothing echoed, and output still processed as found.
+TEST_F(PseudoTerminal, RawModeDeliversEveryKeyAsItsByteAtOnceWithoutEcho) {
+  termios everyday{};
+  ASSERT_EQ(::tcgetattr(pty_.terminal, &everyday), 0);
+  everyday.c_iflag |= BRKINT | ICRNL | IXON | IXOFF | ISTRIP | INPCK | PARMRK;
+  everyday.c_oflag |= OPOST | ONLCR;
+  everyday.c_lflag |= ISIG | ICANON | ECHO | ECHOE | ECHONL | IEXTEN | ECHOCTL;
+  // A read that would wait for four bytes.
+  everyday.c_cc[VMIN] = 4;
+  everyday.c_cc[VTIME] = 0;
+  termios swapped_line_ends = everyday;
+  swapped_line_ends.c_iflag |= INLCR;
+  termios carriage_returns_dropped = everyday;
+  carriage_returns_dropped.c_iflag |= IGNCR;
+  struct Found {
+    const char* what;
+    termios modes;
+  };
+  const Found found[] = {{"everyday", everyday},
+                         {"line ends swapped", swapped_line_ends},
+                         {"carriage returns dropped", carriage_returns_dropped}};
+  // Ctrl-C, Ctrl-Z and Ctrl-\ (signals), Ctrl-S and Ctrl-Q (flow control), Ctrl-V and
+  // Ctrl-O (quoting, discarding), Ctrl-U, Ctrl-W, Ctrl-R and Backspace (line editing),
+  // Enter, a line feed, bytes with bit 7 set (0xFF, which parity marking would double), a
+  // letter, and Ctrl-S again, after which output must still flow.
+  const std::string keys = "\x03\x1a\x1c\x13\x11\x16\x0f\x15\x17\x12\x7f\r\n\xe9\xffx\x13";
+  for (const Found& f : found) {
+    SCOPED_TRACE(f.what);
+    const termios raw = raw_mode(f.modes);
+    ASSERT_EQ(::tcsetattr(pty_.terminal, TCSANOW, &raw), 0);
+    std::string read;
+    std::string echoed;
+    type(keys, read, echoed);
+    EXPECT_EQ(read, keys);
+    EXPECT_EQ(echoed, "");
+    // One key is a read of its own, at once (the found modes would wait for four).
+    ASSERT_EQ(::write(pty_.controller, "a", 1), 1);
+    pollfd readable{pty_.terminal, POLLIN, 0};
+    ASSERT_EQ(::poll(&readable, 1, 1000), 1) << "one byte is not enough for a read";
+    char byte = 0;
+    ASSERT_EQ(::read(pty_.terminal, &byte, 1), 1);
+    EXPECT_EQ(byte, 'a');
+    // Output still flows after that last Ctrl-S (the write is not to wait for a Ctrl-Q),
+    // its line ends still made CR LF.
+    const int flags = ::fcntl(pty_.terminal, F_GETFL);
+    ASSERT_EQ(::fcntl(pty_.terminal, F_SETFL, flags | O_NONBLOCK), 0);
+    EXPECT_EQ(::write(pty_.terminal, "out\n", 4), 4);
+    ASSERT_EQ(::fcntl(pty_.terminal, F_SETFL, flags), 0);
+    EXPECT_EQ(testing::drain(pty_.controller), "out\r\n");
+  }
 }
 
 // Typing on a display-only terminal shows nothing; Ctrl-C is a signal key, not a byte,

@@ -250,14 +250,15 @@
   }
 
   // Text that arrives as text: from a touch keyboard (typed) or pasted (glyphs). A line
-  // end in pasted text is dropped, so that a paste never ends the line; any other
-  // character without a glyph rings.
+  // end in pasted text is dropped, so that a paste never ends the line; any other pasted
+  // character without a glyph rings. A typed one is dropped, as a key the program does not
+  // know is.
   function sendText(text, pasted) {
     if (program === null) return;
     for (const character of text) {
       if (pasted && (character === '\n' || character === '\r')) continue;
       if (program._plaxen_text(character.codePointAt(0), pasted ? 1 : 0)) keyTaken();
-      else bell();
+      else if (pasted) bell();
     }
   }
   function sendKey(code) {

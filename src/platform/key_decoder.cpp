@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/cp437.h"
@@ -243,6 +244,7 @@ struct Step {
 };
 
 Step key_step(Key key, std::size_t length) { return {Step::Outcome::key, key, {}, length}; }
+Step lone_escape() { return key_step(character(escape), 1); }
 Step nothing(std::size_t length) { return {Step::Outcome::nothing, {}, {}, length}; }
 
 // The buffered bytes, and whether more may follow them.
@@ -356,11 +358,11 @@ Step decode_reply_string(const Input& in, std::size_t begin) {
 // ESC P: Alt-P, unless the bytes go on as a DECRQSS reply does, with a validity digit (1;
 // some terminals say 0) and "$r". A lone ESC P when no further byte comes is Alt-P.
 Step decode_dcs(const Input& in) {
-  const Step alt_p = key_step(*pc_alt_key('P'), 2);
+  const auto alt_p = [] { return key_step(*pc_alt_key('P'), 2); };
   const std::string_view rest = in.bytes.substr(2, 3);
   const std::string_view start = rest.starts_with('0') ? "0$r" : "1$r";
-  if (!start.starts_with(rest)) return alt_p;
-  if (rest.size() < start.size()) return in.complete ? alt_p : Step{};
+  if (!start.starts_with(rest)) return alt_p();
+  if (rest.size() < start.size()) return in.complete ? alt_p() : Step{};
   return decode_reply_string(in, 2 + start.size());
 }
 
@@ -372,7 +374,7 @@ Step decode_alt_key(std::uint8_t second, std::uint8_t erase_character) {
   }
   if (second == 13) return key_step(pc_key(PcKey::enter, with_alt), 2);
   if (second == 9) return key_step(pc_key(PcKey::tab, with_alt), 2);
-  if (!is_printable(second)) return key_step(character(escape), 1);
+  if (!is_printable(second)) return lone_escape();
   // Alt with a key that has no scan code of its own is no key at all.
   if (const std::optional<Key> key = pc_alt_key(static_cast<char>(second)))
     return key_step(*key, 2);
@@ -381,16 +383,15 @@ Step decode_alt_key(std::uint8_t second, std::uint8_t erase_character) {
 
 // rxvt sends Alt with a key of a sequence as Esc before the sequence.
 Step decode_escape_escape(const Input& in) {
-  const Step lone_escape = key_step(character(escape), 1);
-  if (in.size() == 2) return in.complete ? lone_escape : Step{};
+  if (in.size() == 2) return in.complete ? lone_escape() : Step{};
   const auto third = in.at(2);
   const bool cut_off = in.complete && in.size() == 3;
   if ((third == '[' || third == 'O') && !cut_off) return decode_sequence(in, 2, alt);
-  return lone_escape;
+  return lone_escape();
 }
 
 Step decode_escape(const Input& in) {
-  if (in.size() == 1) return in.complete ? key_step(character(escape), 1) : Step{};
+  if (in.size() == 1) return in.complete ? lone_escape() : Step{};
   const auto second = in.at(1);
   if (second == '[' || second == 'O') {
     // Cut off after the introducer: Alt with [ or O.
@@ -429,16 +430,16 @@ std::optional<Utf8Lead> utf8_lead(std::uint8_t lead) {
 // there, else nothing. Bytes that are no UTF-8 are character codes of their own.
 Step decode_utf8(const Input& in) {
   const auto lead = in.at(0);
-  const Step as_code = key_step(character(lead), 1);
+  const auto as_code = [lead] { return key_step(character(lead), 1); };
   const std::optional<Utf8Lead> form = utf8_lead(lead);
-  if (!form) return as_code;
+  if (!form) return as_code();
   char32_t value = form->value;
   for (std::size_t i = 1; i < form->length; ++i) {
-    if (i == in.size()) return in.complete ? as_code : Step{};
+    if (i == in.size()) return in.complete ? as_code() : Step{};
     const auto next = in.at(i);
     const bool fits =
         i == 1 ? next >= form->second_low && next <= form->second_high : is_continuation(next);
-    if (!fits) return as_code;
+    if (!fits) return as_code();
     value = (value << 6) | (next & 0x3Fu);
   }
   const std::optional<std::uint8_t> code = cp437::from_code_point(value);
@@ -545,11 +546,11 @@ std::optional<Key> KeyDecoder::expire() {
 }
 
 bool KeyDecoder::reply_pending(bool or_start) const {
-  for (const std::string_view start : {"\033[?", "\033P1$r", "\033P0$r"}) {
-    if (buffer_.starts_with(start)) return true;
-    if (or_start && !buffer_.empty() && start.starts_with(buffer_)) return true;
-  }
-  return false;
+  constexpr std::array<std::string_view, 3> starts = {"\033[?", "\033P1$r", "\033P0$r"};
+  return std::ranges::any_of(starts, [&](std::string_view start) {
+    return buffer_.starts_with(start) ||
+           (or_start && !buffer_.empty() && start.starts_with(buffer_));
+  });
 }
 
 int KeyDecoder::timeout_ms() const {

@@ -321,10 +321,9 @@ std::size_t TerminalPlatform::read_input() {
     typed_ahead_ -= typed_ahead;
     decoder_.feed(std::string_view(bytes.data(), length));
     return length;
-  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-    // The end of the input, or a terminal that has gone (EIO after a hangup).
-    input_ended_ = true;
   }
+  // The end of the input, or a terminal that has gone (EIO after a hangup).
+  if (count == 0 || (errno != EINTR && errno != EAGAIN)) input_ended_ = true;
   return 0;
 }
 

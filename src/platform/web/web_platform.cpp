@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/web/browser_keys.h"
@@ -110,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE int plaxen_key_down(const char* code, const char* key, int 
 }
 
 // A character of text typed on a touch keyboard (`pasted` 0) or pasted (1). 0 for a
-// character without a glyph, which the host rings for.
+// character without a glyph: the host rings for a pasted one.
 EMSCRIPTEN_KEEPALIVE int plaxen_text(int character, int pasted) {
   return take_key(plaxen::web::text_key(static_cast<char32_t>(character), pasted != 0));
 }

@@ -324,6 +324,12 @@
         glyphText ??= Array.from({ length: 256 }, (_, code) =>
           String.fromCodePoint(module._plaxen_glyph(code)));
       },
+      // A run that fails (the message is on the console) takes no more keys and can be
+      // started again.
+      onAbort() {
+        program = null;
+        runAgain.hidden = false;
+      },
     };
     createPlaxen(module);
   }

@@ -547,7 +547,8 @@ std::optional<Key> KeyDecoder::expire() {
 
 bool KeyDecoder::reply_pending(bool or_start) const {
   constexpr std::array<std::string_view, 3> starts = {"\033[?", "\033P1$r", "\033P0$r"};
-  return std::ranges::any_of(starts, [&](std::string_view start) {
+  // std::any_of, not std::ranges::any_of: the web build's C++ library lacks the latter.
+  return std::any_of(starts.begin(), starts.end(), [&](std::string_view start) {
     return buffer_.starts_with(start) ||
            (or_start && !buffer_.empty() && start.starts_with(buffer_));
   });

@@ -303,9 +303,14 @@
     event.preventDefault();
     event.clipboardData.setData('text/plain', plainText());
   });
+  // The button copies it too; where the clipboard API is refused (some browsers, on a
+  // page opened from the file system), through the copy command and the handler above.
   document.getElementById('copy-text').addEventListener('click', () => {
-    navigator.clipboard.writeText(plainText());
+    const text = plainText();
     field.focus();
+    const viaCommand = () => document.execCommand('copy');
+    if (navigator.clipboard) navigator.clipboard.writeText(text).catch(viaCommand);
+    else viaCommand();
   });
 
   // A run: a new instance of the program, so that each starts as the first did. The

@@ -2,8 +2,8 @@
 // builtin that it is made of (the library of the web build's toolchain lacks it).
 #pragma once
 
-#include "console/bit_cast.h"
 #include <type_traits>
+#include "console/bit_cast.h"
 
 namespace plaxen {
 
@@ -11,9 +11,8 @@ namespace plaxen {
 using std::bit_cast;
 #else
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
-           std::is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
+         std::is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 #endif

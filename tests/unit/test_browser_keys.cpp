@@ -17,15 +17,9 @@ namespace {
 
 using web::BrowserKey;
 
-Key ch(std::uint8_t code) {
-  return {Key::Kind::character, code};
-}
-Key ext(std::uint8_t scan_code) {
-  return {Key::Kind::extended, scan_code};
-}
-Key glyph(std::uint8_t code) {
-  return {Key::Kind::glyph, code};
-}
+Key ch(std::uint8_t code) { return {Key::Kind::character, code}; }
+Key ext(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
+Key glyph(std::uint8_t code) { return {Key::Kind::glyph, code}; }
 
 enum Held : unsigned { none = 0, shift = 1, ctrl = 2, alt = 4, alt_graph = 8 };
 

@@ -216,10 +216,7 @@
     resolve();
   }
 
-  // A KeyboardEvent to the program. Keys with the Meta (Command, Windows) key stay the
-  // browser's, and so does Shift-Insert, which pastes (Insert alone gives the program the
-  // same key). The rest the program takes when it knows them; a character it does not know
-  // is dropped, as a terminal drops it.
+  // The modifiers as the program's key translation takes them.
   function modifierBits(event) {
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.getModifierState('AltGraph') ? 8 : 0);
@@ -238,6 +235,10 @@
       program.stackRestore(stack);
     }
   }
+  // A KeyboardEvent to the program. Keys with the Meta (Command, Windows) key stay the
+  // browser's, and so does Shift-Insert, which pastes (Insert alone gives the program the
+  // same key). The rest the program takes when it knows them; a character it does not know
+  // is dropped, as a terminal drops it.
   function keyDown(event) {
     allowSound();
     if (program === null || event.metaKey || event.isComposing || event.keyCode === 229) return;

@@ -18,21 +18,24 @@ const std::string da1 = "\033[?64;1;2;6;9;15;16;17;18;21;22;28c";
 TEST(Replies, SilentTerminalGetsThePromptAtOnce) {
   LaunchOptions options;
   options.answers_queries = false;
+  {
+    PlaxenRun run(options);
+    ASSERT_TRUE(run.wait_until_blocked());
+    run.drain_for(20ms);  // what it wrote before it blocked
+    EXPECT_EQ(run.screen().row_text(5), "a ?") << run.screen().dump();
+    EXPECT_NE(run.output().find("\033P$q q\033\\\033[c"), std::string::npos) << "the queries";
+    run.send("1");
+    ASSERT_TRUE(
+        run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; }, "the typed 1"));
+  }
+  // A figure for the log, not a limit: from the launch to the prompt on the screen.
   const auto started = std::chrono::steady_clock::now();
   PlaxenRun run(options);
-  ASSERT_TRUE(run.wait_until_blocked());
-  const auto blocked = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - started);
-  // A figure for the log, not a limit.
-  std::printf("first wait on a silent pty after %.1f ms (launch included)\n",
-              static_cast<double>(blocked.count()) / 1000.0);
-  run.drain_for(20ms);  // what it wrote before it blocked
-  EXPECT_EQ(run.screen().row_text(5), "a ?") << run.screen().dump();
   ASSERT_TRUE(run.wait_for_prompt(5, "a "));
-  EXPECT_NE(run.output().find("\033P$q q\033\\\033[c"), std::string::npos) << "the queries";
-  run.send("1");
-  ASSERT_TRUE(
-      run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; }, "the typed 1"));
+  const auto shown = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  std::printf("first prompt on a silent pty after %.1f ms (launch included)\n",
+              static_cast<double>(shown.count()) / 1000.0);
 }
 
 // Replies sent by the test, each piece after a pause of its own.

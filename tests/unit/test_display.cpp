@@ -94,16 +94,18 @@ TEST(ScreenView, LargeEnoughIsTheScreenItself) {
   }
 }
 
-// The part moves only as far as the cursor needs: back up by as many rows as it went
-// above the part, never to the top at once.
-TEST(ScreenView, FollowsTheCursorByTheLeastMove) {
+// The rows move only as far as the cursor needs: back up by as many rows as it went above
+// the part, never to the top at once. The columns start as far left as the cursor allows:
+// after a line that ran past the part's right edge, the next prompt at column 1 is in sight.
+TEST(ScreenView, FollowsTheCursorRowsByTheLeastMoveColumnsFromTheLeft) {
   const TerminalSize size{10, 40};  // 9 rows and 40 columns of the screen
   struct Step {
     int cursor_row, cursor_column;
     int top, left;
   };
   const Step steps[] = {
-      {5, 5, 1, 1}, {12, 5, 4, 1}, {10, 45, 4, 6}, {6, 30, 4, 6}, {2, 3, 2, 3}, {25, 81, 17, 41},
+      {5, 5, 1, 1},  {12, 5, 4, 1}, {10, 45, 4, 6}, {10, 44, 4, 5},
+      {11, 5, 4, 1}, {6, 30, 4, 1}, {2, 3, 2, 1},   {25, 81, 17, 41},
   };
   TextScreen screen = marked_screen();
   ScreenView view;

@@ -19,10 +19,10 @@ std::string ScreenView::notice(TerminalSize size) {
          size_text(size.columns, size.rows);
 }
 
-int ScreenView::follow(int first, int place, int shown, int count) {
+int ScreenView::follow(int first, int place, int shown) {
   if (place < first) first = place;
   if (place >= first + shown) first = place - shown + 1;
-  return std::clamp(first, 1, count - shown + 1);
+  return std::clamp(first, 1, screen_rows - shown + 1);
 }
 
 const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size, Notice notice) {
@@ -31,16 +31,17 @@ const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size, No
   const bool with_notice = size.rows >= 2;
   const int rows = std::min(size.rows - (with_notice ? 1 : 0), screen_rows - 1);
   const int columns = std::min(size.columns, screen_columns);
-  // 2. Moved so that it holds the cursor's cell.
+  // 2. Moved so that it holds the cursor's cell: a part moved right by a long line goes
+  // back left with the cursor, so that the prompt of the next line is in sight.
   const int cursor_column = screen.shown_cursor_column();
-  top_ = follow(top_, screen.cursor_row, rows, screen_rows);
-  left_ = follow(left_, cursor_column, columns, screen_columns);
+  top_ = follow(top_, screen.cursor_row, rows);
+  const int left = std::max(1, cursor_column - columns + 1);
   // 3. That part at the top left, then the notice, the rest blank.
   view_ = screen;
   view_.cells.fill(Cell{32, 0});
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      view_.at(row, column) = screen.at(top_ + row - 1, left_ + column - 1);
+      view_.at(row, column) = screen.at(top_ + row - 1, left + column - 1);
     }
   }
   if (with_notice && notice == Notice::shown) {
@@ -52,7 +53,7 @@ const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size, No
     }
   }
   view_.cursor_row = static_cast<std::uint8_t>(screen.cursor_row - top_ + 1);
-  view_.cursor_column = static_cast<std::uint8_t>(cursor_column - left_ + 1);
+  view_.cursor_column = static_cast<std::uint8_t>(cursor_column - left + 1);
   return view_;
 }
 

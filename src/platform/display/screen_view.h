@@ -18,22 +18,22 @@ class ScreenView {
   enum class Notice : std::uint8_t { shown, erased };
 
   // `screen` itself on a terminal of 80x25 or more. On a smaller one: a screen whose top
-  // left holds the part that fits (the notice row aside), moved only as far as the cursor
-  // needs, with the cursor where that part shows it; on a terminal of one row, the cursor's
-  // row alone. With `Notice::erased` the notice's row is blank. The result lives until the
-  // next call.
+  // left holds the part that fits (the notice row aside), with the cursor where that part
+  // shows it; on a terminal of one row, the cursor's row alone. The rows move only as far
+  // as the cursor needs; the columns start as far left as the cursor allows, as every
+  // row's text (a prompt, a message) starts at column 1. With `Notice::erased` the notice's row is
+  // blank. The result lives until the next call.
   const TextScreen& of(const TextScreen& screen, TerminalSize size, Notice notice = Notice::shown);
 
   // The notice on a terminal of `size`.
   static std::string notice(TerminalSize size);
 
  private:
-  // The first of `shown` places (rows or columns) that keeps `place` in sight, moved as
-  // little as possible from `first`, within a line of `count`.
-  static int follow(int first, int place, int shown, int count);
+  // The first of `shown` rows that keeps row `place` in sight, moved as little as
+  // possible from `first`.
+  static int follow(int first, int place, int shown);
 
-  int top_ = 1;   // the screen row shown in the terminal's first row
-  int left_ = 1;  // the screen column shown in its first column
+  int top_ = 1;  // the screen row shown in the terminal's first row
   TextScreen view_;
 };
 

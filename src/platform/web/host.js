@@ -266,7 +266,7 @@
     if (program !== null && translateKey(code, code, 0, 0)) keyTaken();
   }
 
-  // The hidden text field holds the focus: a tap on the screen brings up a touch
+  // The hidden text field holds the focus: a tap on the page brings up a touch
   // keyboard, and what that keyboard types arrives here, as input events (its key events
   // name no key). The field keeps one blank, so that Backspace has something to delete
   // and is reported; a word a keyboard composes arrives when it is complete.
@@ -288,8 +288,11 @@
     if (event.data) sendText(event.data, false);
     emptyField();
   });
-  canvas.addEventListener('pointerdown', allowSound);
-  canvas.addEventListener('click', () => field.focus());
+  // A tap or click anywhere on the page but its buttons gives the field the focus back.
+  document.addEventListener('pointerdown', allowSound);
+  document.addEventListener('click', (event) => {
+    if (!(event.target instanceof HTMLButtonElement)) field.focus();
+  });
   emptyField();
 
   document.addEventListener('keydown', keyDown, true);

@@ -193,13 +193,13 @@
       Object.assign(cursor, { row, column, halfBlock, visible });
     },
     // The end of the run: the last frame stays, the cursor at its place in the shape the
-    // page had at start.
+    // page had at start. Run again takes the focus, so that Enter or Space starts it.
     end(row, column) {
       host.cursor(row, column, false, true);
       finished = true;
       program = null;
       updateMirror();
-      runAgain.hidden = false;
+      offerRunAgain();
     },
     bell,
     keyWanted() {
@@ -317,6 +317,11 @@
     else viaCommand();
   });
 
+  function offerRunAgain() {
+    runAgain.hidden = false;
+    runAgain.focus();
+  }
+
   // A run: a new instance of the program, so that each starts as the first did. The
   // object passed in is the instance's `Module`: the program's calls reach `host` through
   // it, and the host reaches the program's exports through it.
@@ -337,7 +342,7 @@
       // started again.
       onAbort() {
         program = null;
-        runAgain.hidden = false;
+        offerRunAgain();
       },
     };
     createPlaxen(module);

@@ -38,12 +38,14 @@ test('the page opened from the file system runs the dialogue', async () => {
 });
 
 // Run again starts the dialogue afresh on a cleared screen, and it runs to its end again.
+// It has the focus at the end, so that a keyboard starts it too: Enter here.
 test('Run again starts a new run', async () => {
   const page = await browser.open();
   const [standard] = tables.dialogues;
   await answerAll(page, standard);
   await waitUntil(page, (s) => s.finished, 'the end of the first run', 20000);
-  await page.click('#run-again');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'run-again');
+  await page.keyboard.press('Enter');
   const fresh = await waitUntil(page, (s) => s.waiting && !s.finished, 'the new run\'s first prompt');
   assert.deepEqual(rowFaults(fresh, standard.rows.filter((r) => r.row < 5).concat(
       [{row: 5, text: 'a ?', colour: 11}])), []);

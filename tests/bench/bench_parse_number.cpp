@@ -1,7 +1,8 @@
 // parse_number next to std::from_chars(float), fast_float and std::strtof, each over the
 // same million entries per set, in rounds (rounds.h). The entries are drawn at random once,
 // before the first round, and shuffled, so that no branch predictor learns their order:
-//   short      1 to 5 digits, with a point ("2106.5") or an exponent ("7e-11")
+//   short      numbers as people type them: a whole number of 1 to 4 digits ("1", "-3",
+//              "250") or one with 1 or 2 decimals ("2.5", "0.05", "-12.75"); no exponent
 //   plain      1 to 17 digits with a point anywhere, no exponent ("0.0123", "-4471.25")
 //   exponent   1 to 17 digits in scientific form ("6.02214076e23", "-1.6e-19")
 //   long       18 to 25 digits with a point anywhere, half of them with an exponent
@@ -58,9 +59,11 @@ class EntryMaker {
 };
 
 std::string short_entry(EntryMaker& make) {
-  const int count = make.uniform(1, 5);
-  if (make.uniform(0, 1) == 0) return make.with_point(count, make.uniform(0, count));
-  return make.sign() + make.digits(count) + 'e' + std::to_string(make.uniform(-37, 30));
+  if (make.uniform(0, 1) == 0) return make.sign() + make.digits(make.uniform(1, 4));
+  const int whole = make.uniform(0, 3);
+  std::string text = make.sign() + (whole == 0 ? "0" : make.digits(whole)) + '.';
+  for (int i = make.uniform(1, 2); i > 0; --i) text += static_cast<char>('0' + make.uniform(0, 9));
+  return text;
 }
 
 std::string plain_entry(EntryMaker& make) {

@@ -28,8 +28,8 @@ namespace {
 
 // A 128-bit unsigned integer holds the exact product of two 64-bit significands and the
 // aligned sum of two of them.
-using Wide = detail::Uint128;
-using detail::bit_width;
+using Wide = wide::Uint128;
+using wide::bit_width;
 
 constexpr int significand_bits = 64;
 constexpr int x87_bias = 16383;
@@ -51,13 +51,10 @@ Wide round_right(Wide magnitude, int shift, bool inexact) {
   return up ? kept + 1 : kept;
 }
 
-using detail::round_right;  // the 64-bit form
-
 // (magnitude + a fraction below one unit when inexact) x 2^exponent, rounded to 64 bits.
 // When inexact, magnitude has more than 64 bits, so the fraction lies below the rounding
 // position.
-Extended round_to_extended(bool negative, Wide magnitude, std::int64_t exponent,
-                           bool inexact) {
+Extended round_to_extended(bool negative, Wide magnitude, std::int64_t exponent, bool inexact) {
   if (magnitude == 0) return zero(negative);
   const int width = bit_width(magnitude);
   if (width <= significand_bits) {
@@ -113,41 +110,8 @@ Extended add(const Extended& a, const Extended& b) {
   return smaller_magnitude(a, b) ? add_ordered(b, a) : add_ordered(a, b);
 }
 
-// An IEEE 754 binary interchange format: significand bits with the hidden one, the
-// unbiased exponents of its normal range, the position of its sign bit.
-struct BinaryFormat {
-  int precision;
-  int min_exponent;
-  int max_exponent;
-  int sign_bit;
-};
-constexpr BinaryFormat single_format{24, -126, 127, 31};
-constexpr BinaryFormat double_format{53, -1022, 1023, 63};
-
-// The encoding of `value` rounded to `format`; no value when it overflows.
-std::optional<std::uint64_t> round_to_format(const Extended& value, const BinaryFormat& format) {
-  const std::uint64_t sign = value.negative ? std::uint64_t{1} << format.sign_bit : 0;
-  if (value.is_zero()) return sign;
-  // value lies in [2^top, 2^(top+1)); below the normal range the unit stays at its minimum.
-  const std::int64_t top = std::int64_t{value.exponent} + fraction_bits;
-  std::int64_t unit = std::max<std::int64_t>(top, format.min_exponent) - (format.precision - 1);
-  const std::int64_t shift = unit - value.exponent;  // at least 64 - precision
-  if (shift > significand_bits) return sign;         // below half the smallest subnormal
-  std::uint64_t digits = round_right(value.significand, static_cast<int>(shift));
-  if (digits >> format.precision != 0) {  // rounded up to 2^precision
-    digits >>= 1;
-    ++unit;
-  }
-  const std::uint64_t hidden = std::uint64_t{1} << (format.precision - 1);
-  if (digits < hidden) return sign | digits;  // subnormal or zero
-  const std::int64_t exponent = unit + format.precision - 1;
-  if (exponent > format.max_exponent) return std::nullopt;
-  const auto biased = static_cast<std::uint64_t>(exponent + format.max_exponent);
-  return sign | biased << (format.precision - 1) | (digits - hidden);
-}
-
-// The value of a finite binary encoding, exactly.
-Extended from_format(std::uint64_t bits, const BinaryFormat& format) {
+// The value of a finite encoding of `format`, exactly.
+Extended from_format(std::uint64_t bits, const detail::BinaryFormat& format) {
   const bool negative = (bits >> format.sign_bit & 1) != 0;
   const int exponent_bits = format.sign_bit - (format.precision - 1);
   const std::uint64_t all_ones = (std::uint64_t{1} << exponent_bits) - 1;
@@ -172,14 +136,21 @@ Extended from_bits(ExtendedBits bits) {
 }
 
 Extended from_single(Single value) {
-  return from_format(plaxen::bit_cast<std::uint32_t>(value), single_format);
+  return from_format(plaxen::bit_cast<std::uint32_t>(value), detail::single_format);
 }
 
 Extended from_double(double value) {
-  return from_format(plaxen::bit_cast<std::uint64_t>(value), double_format);
+  return from_format(plaxen::bit_cast<std::uint64_t>(value), detail::double_format);
 }
 
 Extended from_integer(std::uint64_t value) { return normalise(false, value, 0); }
+
+Extended multiply(const Extended& a, const Extended& b) {
+  const bool negative = a.negative != b.negative;
+  if (a.is_zero() || b.is_zero()) return zero(negative);
+  const std::int64_t exponent = std::int64_t{a.exponent} + b.exponent;
+  return round_to_extended(negative, wide::multiply(a.significand, b.significand), exponent, false);
+}
 
 Extended multiply_exact(Single a, Single b) { return multiply(from_single(a), from_single(b)); }
 
@@ -206,25 +177,10 @@ Extended divide(Single a, Single b) {
   if (dividend.is_zero()) return zero(negative);
   constexpr int quotient_shift = 104;  // 2^23 << 104 < 2^128; the quotient keeps > 64 bits
   const Wide numerator = Wide{dividend.significand >> single_shift} << quotient_shift;
-  const detail::Division quotient = detail::divide(numerator, denominator);
+  const wide::Division quotient = wide::divide(numerator, denominator);
   const bool inexact = quotient.remainder != 0;
-  const std::int64_t exponent =
-      std::int64_t{dividend.exponent} - divisor.exponent - quotient_shift;
+  const std::int64_t exponent = std::int64_t{dividend.exponent} - divisor.exponent - quotient_shift;
   return round_to_extended(negative, quotient.quotient, exponent, inexact);
-}
-
-std::uint64_t detail::single_encoding(const Extended& value) {
-  return round_to_format(value, single_format).value_or(single_overflow);
-}
-
-std::uint64_t detail::single_encoding_outside(std::uint64_t bits) {
-  return single_encoding(from_double(plaxen::bit_cast<double>(bits)));
-}
-
-std::optional<double> round_to_double(const Extended& value) {
-  const auto bits = round_to_format(value, double_format);
-  if (!bits) return std::nullopt;
-  return plaxen::bit_cast<double>(*bits);
 }
 
 }  // namespace plaxen

@@ -8,12 +8,13 @@
 // range, so the results equal those of the 80-bit format.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "console/bit_cast.h"
-#include "console/wide.h"
 
 namespace plaxen {
 
@@ -22,7 +23,7 @@ using Single = float;
 static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
 
 // value = (-1)^negative x significand x 2^exponent. Non-zero values are normalised: bit 63
-// of the significand is set. Zero has significand 0 and keeps its sign.
+// of the significand is set. Zero has significand 0 and exponent 0, and keeps its sign.
 struct Extended {
   bool negative = false;
   std::int32_t exponent = 0;
@@ -46,99 +47,91 @@ Extended from_integer(std::uint64_t value);
 
 // The exact product of two Singles (48 significant bits at most).
 Extended multiply_exact(Single a, Single b);
-// a - b and a x b rounded once to 64 bits. Signed zeros follow IEEE 754 for round to nearest.
+// a - b rounded once to 64 bits. Signed zeros follow IEEE 754 for round to nearest.
 Extended subtract(const Extended& a, const Extended& b);
-// multiply is inline for the scaling loop of number entry. Both significands have bit 63
-// set, so the exact product lies in [2^126, 2^128): after at most one shift left, its high
-// half holds the 64 kept bits and its low half the rest, which rounds to nearest, ties to
-// even, against one half (2^63). The shift and the rounding are formed without branches,
-// so that random operands cost no mispredictions.
-inline Extended multiply(const Extended& a, const Extended& b) {
-  const bool negative = a.negative != b.negative;
-  if (a.is_zero() || b.is_zero()) return Extended{negative, 0, 0};
-  const detail::Uint128 product = detail::multiply_wide(a.significand, b.significand);
-  const std::uint64_t shift = 1 - (product.high >> 63);  // 0 or 1
-  const std::uint64_t high = product.high << shift | (product.low >> 63 & shift);
-  const std::uint64_t low = product.low << shift;
-  constexpr std::uint64_t half = std::uint64_t{1} << 63;
-  const std::uint64_t kept = high + ((low > half) | ((low == half) & high));
-  const std::int64_t exponent =
-      std::int64_t{a.exponent} + b.exponent + 64 - static_cast<std::int64_t>(shift);
-  if (kept == 0) return Extended{negative, static_cast<std::int32_t>(exponent + 1), half};
-  return Extended{negative, static_cast<std::int32_t>(exponent), kept};
-}
-
+// a x b rounded once to 64 bits.
+Extended multiply(const Extended& a, const Extended& b);
 // a x b - c x d: both products exact, the difference rounded once to 64 bits.
 Extended product_difference(Single a, Single b, Single c, Single d);
 // a / b rounded once to 64 bits; b must not be zero.
 Extended divide(Single a, Single b);
 
-// Rounding to the binary formats, to nearest with ties to even, subnormal results and
-// signed zeros included. No value when the rounded magnitude overflows the format.
-inline std::optional<Single> round_to_single(const Extended& value);
-std::optional<double> round_to_double(const Extended& value);
-
-// A double rounded to a Single: round_to_single(from_double(value)) in one call; the same
-// for a double given by its encoding, which keeps integer work out of the floating-point
-// registers.
-inline std::optional<Single> round_to_single(double value);
-inline std::optional<Single> round_double_encoding_to_single(std::uint64_t bits);
-
 namespace detail {
+// An IEEE 754 binary interchange format: significand bits with the hidden one, the
+// unbiased exponents of its normal range, the position of its sign bit.
+struct BinaryFormat {
+  int precision;
+  int min_exponent;
+  int max_exponent;
+  int sign_bit;
+};
+inline constexpr BinaryFormat single_format{24, -126, 127, 31};
+inline constexpr BinaryFormat double_format{53, -1022, 1023, 63};
+
 // (magnitude >> shift) rounded to nearest, ties to even, 1 <= shift <= 64, exact: the
 // result may carry into bit 64 - shift (into nothing when shift is 64).
 inline std::uint64_t round_right(std::uint64_t magnitude, int shift) {
   const std::uint64_t kept = shift == 64 ? 0 : magnitude >> shift;
-  const std::uint64_t rest = magnitude - (shift == 64 ? 0 : kept << shift);
+  const std::uint64_t rest =
+      shift == 64 ? magnitude : magnitude & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
   return kept + ((rest > half) | ((rest == half) & kept));  // no branch on random bits
 }
 
-// The encodings of round_to_single, or single_overflow when it has no value. Integers come
-// back in registers, where the compiler builds an optional<Single> returned from another
-// unit in memory and reloads it whole, stalling the caller.
-constexpr std::uint64_t single_overflow = std::uint64_t{1} << 32;
-std::uint64_t single_encoding(const Extended& value);
-// A double (by its encoding) outside the normal Single range, through its exact Extended.
-std::uint64_t single_encoding_outside(std::uint64_t bits);
-
-// A double inside the normal Single range (2^-126 <= |value| < 2^128) rounds from its own
-// bits, as round_to_format rounds its exact Extended there: the 53-bit significand loses
-// 29 bits, and adding the rounded significand (2^23 to 2^24) to the shifted exponent less
-// one carries a rounding up to 2^24 into the exponent, up to the infinity that means
-// overflow. Inline for number entry, which rounds every value this way.
-inline std::uint64_t single_encoding_of_double(std::uint64_t bits) {
-  constexpr int double_fraction = 52;
-  constexpr int single_fraction = 23;
-  constexpr std::int64_t double_bias = 1023;
-  constexpr std::int64_t single_bias = 127;
-  constexpr std::uint64_t single_infinity = std::uint64_t{0xFF} << single_fraction;
-  const std::int64_t exponent =
-      static_cast<std::int64_t>(bits >> double_fraction & 0x7FF) - double_bias;
-  if (exponent < 1 - single_bias || exponent > single_bias) return single_encoding_outside(bits);
-  const std::uint64_t hidden = std::uint64_t{1} << double_fraction;
-  const std::uint64_t kept =
-      round_right((bits & (hidden - 1)) | hidden, double_fraction - single_fraction);
-  const auto biased = static_cast<std::uint64_t>(exponent + single_bias);
-  const std::uint64_t magnitude = ((biased - 1) << single_fraction) + kept;
-  if (magnitude >= single_infinity) return single_overflow;
-  return (bits >> 63) << 31 | magnitude;
+// `value` rounded to the precision and range of `format`, as the exact value of the result;
+// no value when it overflows the format.
+inline std::optional<Extended> round_to_format(const Extended& value, const BinaryFormat& format) {
+  // value lies in [2^top, 2^(top+1)); a zero, with exponent 0, lies in the normal range of
+  // either format and rounds to itself there.
+  const std::int64_t top = std::int64_t{value.exponent} + 63;
+  const auto normal_span = static_cast<std::uint64_t>(format.max_exponent - format.min_exponent);
+  if (static_cast<std::uint64_t>(top - format.min_exponent) <= normal_span) {
+    // The normal range: the significand loses a fixed count of bits; a rounding up to
+    // 2^precision moves the value into the next binade, beyond the last one an overflow.
+    const int lost = 64 - format.precision;
+    const std::uint64_t digits = round_right(value.significand, lost);
+    const auto carry = static_cast<int>(digits >> format.precision);
+    if (top + carry > format.max_exponent) return std::nullopt;
+    return Extended{value.negative, value.exponent + carry, digits << (lost - carry)};
+  }
+  if (top > format.max_exponent) return std::nullopt;
+  // Below the normal range the unit stays at its minimum.
+  const std::int64_t unit = format.min_exponent - (format.precision - 1);
+  const std::int64_t shift = unit - value.exponent;
+  if (shift > 64) return Extended{value.negative, 0, 0};  // below half the smallest subnormal
+  const std::uint64_t digits = round_right(value.significand, static_cast<int>(shift));
+  if (digits == 0) return Extended{value.negative, 0, 0};
+  const int leading = std::countl_zero(digits);
+  return Extended{value.negative, static_cast<std::int32_t>(unit - leading), digits << leading};
 }
 
-inline std::optional<Single> single_of_encoding(std::uint64_t bits) {
-  if (bits == single_overflow) return std::nullopt;
-  return plaxen::bit_cast<Single>(static_cast<std::uint32_t>(bits));
+// The encoding of a value that `format` holds exactly.
+inline std::uint64_t encoding(const Extended& exact, const BinaryFormat& format) {
+  const std::uint64_t sign = exact.negative ? std::uint64_t{1} << format.sign_bit : 0;
+  if (exact.is_zero()) return sign;
+  const int fraction = format.precision - 1;
+  const std::int64_t top = std::int64_t{exact.exponent} + 63;
+  if (top < format.min_exponent) {  // subnormal: the digits at the smallest unit
+    return sign | exact.significand >> (format.min_exponent - fraction - exact.exponent);
+  }
+  const auto biased = static_cast<std::uint64_t>(top + format.max_exponent);
+  const std::uint64_t hidden = std::uint64_t{1} << fraction;
+  return sign | biased << fraction | (exact.significand >> (63 - fraction) & (hidden - 1));
 }
 }  // namespace detail
 
+// Rounding to the binary formats, to nearest with ties to even, subnormal results and
+// signed zeros included. No value when the rounded magnitude overflows the format. The
+// double comes as its exact value: number entry rounds to a double only to round on to a
+// Single. Inline, as number entry rounds every value twice.
 inline std::optional<Single> round_to_single(const Extended& value) {
-  return detail::single_of_encoding(detail::single_encoding(value));
+  const std::optional<Extended> rounded = detail::round_to_format(value, detail::single_format);
+  if (!rounded) return std::nullopt;
+  return plaxen::bit_cast<Single>(
+      static_cast<std::uint32_t>(detail::encoding(*rounded, detail::single_format)));
 }
-inline std::optional<Single> round_to_single(double value) {
-  return round_double_encoding_to_single(plaxen::bit_cast<std::uint64_t>(value));
-}
-inline std::optional<Single> round_double_encoding_to_single(std::uint64_t bits) {
-  return detail::single_of_encoding(detail::single_encoding_of_double(bits));
+inline std::optional<Extended> round_to_double(const Extended& value) {
+  return detail::round_to_format(value, detail::double_format);
 }
 
 }  // namespace plaxen

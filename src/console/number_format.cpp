@@ -28,7 +28,7 @@
 namespace plaxen {
 namespace {
 
-using detail::Uint128;
+using wide::Uint128;
 
 constexpr int significant_digits = 7;
 constexpr std::uint64_t ten_to_the_digits = 10'000'000;
@@ -50,8 +50,8 @@ constexpr std::array<Uint128, largest_scale + 1> powers_of_five = [] {
 // floor(m x five / 2^shift) for m < 2^24, five < 2^128 and 1 <= shift, when the quotient
 // is below 2^64. The product has up to 152 bits: it is kept as its low 64 bits and the rest.
 std::uint64_t shifted_product(std::uint32_t m, Uint128 five, int shift) {
-  const Uint128 low = detail::multiply_wide(m, five.low);
-  const Uint128 high = detail::multiply_wide(m, five.high) + (low >> 64);
+  const Uint128 low = wide::multiply(m, five.low);
+  const Uint128 high = wide::multiply(m, five.high) + (low >> 64);
   if (shift >= 64) return (high >> (shift - 64)).low;
   return (high << (64 - shift)).low | (low.low >> shift);
 }
@@ -60,11 +60,11 @@ std::uint64_t shifted_product(std::uint32_t m, Uint128 five, int shift) {
 // floor(floor(a / b) / c) = floor(a / (b x c)).
 Uint128 divided_by_five_power(Uint128 numerator, int t) {
   const int first = t < largest_narrow_five ? t : largest_narrow_five;
-  Uint128 quotient = detail::divide(numerator, powers_of_five[static_cast<std::size_t>(first)].low)
-                         .quotient;
+  Uint128 quotient =
+      wide::divide(numerator, powers_of_five[static_cast<std::size_t>(first)].low).quotient;
   if (t > first) {
     quotient =
-        detail::divide(quotient, powers_of_five[static_cast<std::size_t>(t - first)].low).quotient;
+        wide::divide(quotient, powers_of_five[static_cast<std::size_t>(t - first)].low).quotient;
   }
   return quotient;
 }

@@ -4,6 +4,7 @@
 // each again at compile time with exact integers, and the build fails on a difference.
 #include "console/ten_powers.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -11,7 +12,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console/bit_cast.h"
 #include "console/wide.h"
 
 namespace plaxen {
@@ -33,7 +33,7 @@ template <std::size_t N>
 constexpr Words<N> divided_by_five(Words<N> value) {
   std::uint64_t remainder = 0;
   for (std::size_t i = N; i-- > 0;) {
-    const detail::Division step = detail::divide(detail::Uint128{remainder, value[i]}, 5);
+    const wide::Division step = wide::divide(wide::Uint128{remainder, value[i]}, 5);
     value[i] = step.quotient.low;
     remainder = step.remainder;
   }
@@ -44,7 +44,7 @@ template <std::size_t N>
 constexpr Words<N> times_five(Words<N> value) {
   std::uint64_t carry = 0;
   for (std::uint64_t& word : value) {
-    const detail::Uint128 product = detail::multiply_wide(word, 5) + carry;
+    const wide::Uint128 product = wide::multiply(word, 5) + carry;
     word = product.low;
     carry = product.high;
   }
@@ -108,42 +108,24 @@ struct TenPowerBits {
 };
 
 constexpr std::array<TenPowerBits, 37> ten_power_bits{{
-    {1, {0x4002, 0xA000000000000000}},
-    {2, {0x4005, 0xC800000000000000}},
-    {3, {0x4008, 0xFA00000000000000}},
-    {4, {0x400C, 0x9C40000000000000}},
-    {5, {0x400F, 0xC350000000000000}},
-    {6, {0x4012, 0xF424000000000000}},
-    {7, {0x4016, 0x9896800000000000}},
-    {8, {0x4019, 0xBEBC200000000000}},
-    {16, {0x4034, 0x8E1BC9BF04000000}},
-    {24, {0x404E, 0xD3C21BCECCEDA100}},
-    {32, {0x4069, 0x9DC5ADA82B70B59E}},
-    {40, {0x4083, 0xEB194F8E1AE525FD}},
-    {48, {0x409E, 0xAF298D050E4395D7}},
-    {56, {0x40B9, 0x82818F1281ED44A0}},
-    {64, {0x40D3, 0xC2781F49FFCFA6D5}},
-    {128, {0x41A8, 0x93BA47C980E98CE0}},
-    {192, {0x427C, 0xE070F78D3927556B}},
-    {256, {0x4351, 0xAA7EEBFB9DF9DE8E}},
-    {-1, {0x3FFB, 0xCCCCCCCCCCCCCCCD}},
-    {-2, {0x3FF8, 0xA3D70A3D70A3D70A}},
-    {-3, {0x3FF5, 0x83126E978D4FDF3B}},
-    {-4, {0x3FF1, 0xD1B71758E219652C}},
-    {-5, {0x3FEE, 0xA7C5AC471B478423}},
-    {-6, {0x3FEB, 0x8637BD05AF6C69B6}},
-    {-7, {0x3FE7, 0xD6BF94D5E57A42BC}},
-    {-8, {0x3FE4, 0xABCC77118461CEFD}},
-    {-16, {0x3FC9, 0xE69594BEC44DE15B}},
-    {-24, {0x3FAF, 0x9ABE14CD44753B53}},
-    {-32, {0x3F94, 0xCFB11EAD453994BA}},
-    {-40, {0x3F7A, 0x8B61313BBABCE2C6}},
-    {-48, {0x3F5F, 0xBB127C53B17EC159}},
-    {-56, {0x3F44, 0xFB158592BE068D2F}},
-    {-64, {0x3F2A, 0xA87FEA27A539E9A5}},
-    {-128, {0x3E55, 0xDDD0467C64BCE4A1}},
-    {-192, {0x3D81, 0x91FF83775423CC06}},
-    {-256, {0x3CAC, 0xC0314325637A193A}},
+    {1, {0x4002, 0xA000000000000000}},    {2, {0x4005, 0xC800000000000000}},
+    {3, {0x4008, 0xFA00000000000000}},    {4, {0x400C, 0x9C40000000000000}},
+    {5, {0x400F, 0xC350000000000000}},    {6, {0x4012, 0xF424000000000000}},
+    {7, {0x4016, 0x9896800000000000}},    {8, {0x4019, 0xBEBC200000000000}},
+    {16, {0x4034, 0x8E1BC9BF04000000}},   {24, {0x404E, 0xD3C21BCECCEDA100}},
+    {32, {0x4069, 0x9DC5ADA82B70B59E}},   {40, {0x4083, 0xEB194F8E1AE525FD}},
+    {48, {0x409E, 0xAF298D050E4395D7}},   {56, {0x40B9, 0x82818F1281ED44A0}},
+    {64, {0x40D3, 0xC2781F49FFCFA6D5}},   {128, {0x41A8, 0x93BA47C980E98CE0}},
+    {192, {0x427C, 0xE070F78D3927556B}},  {256, {0x4351, 0xAA7EEBFB9DF9DE8E}},
+    {-1, {0x3FFB, 0xCCCCCCCCCCCCCCCD}},   {-2, {0x3FF8, 0xA3D70A3D70A3D70A}},
+    {-3, {0x3FF5, 0x83126E978D4FDF3B}},   {-4, {0x3FF1, 0xD1B71758E219652C}},
+    {-5, {0x3FEE, 0xA7C5AC471B478423}},   {-6, {0x3FEB, 0x8637BD05AF6C69B6}},
+    {-7, {0x3FE7, 0xD6BF94D5E57A42BC}},   {-8, {0x3FE4, 0xABCC77118461CEFD}},
+    {-16, {0x3FC9, 0xE69594BEC44DE15B}},  {-24, {0x3FAF, 0x9ABE14CD44753B53}},
+    {-32, {0x3F94, 0xCFB11EAD453994BA}},  {-40, {0x3F7A, 0x8B61313BBABCE2C6}},
+    {-48, {0x3F5F, 0xBB127C53B17EC159}},  {-56, {0x3F44, 0xFB158592BE068D2F}},
+    {-64, {0x3F2A, 0xA87FEA27A539E9A5}},  {-128, {0x3E55, 0xDDD0467C64BCE4A1}},
+    {-192, {0x3D81, 0x91FF83775423CC06}}, {-256, {0x3CAC, 0xC0314325637A193A}},
     {-320, {0x3BD7, 0xFD00B897478238D1}},
 }};
 
@@ -209,37 +191,46 @@ const ScalingTable& scaling_table() {
 
 }  // namespace
 
-// The estimate's table: 10^n for n = lowest_estimate to highest_estimate, each rounded to
-// nearest to 64 bits, computed at compile time (rounded_ten_power, 256-bit words).
-constexpr std::array<Extended, detail::estimate_entries> detail::nearest_powers = [] {
-  std::array<Extended, estimate_entries> powers{};
-  for (int n = lowest_estimate; n <= highest_estimate; ++n) {
-    powers[static_cast<std::size_t>(n - lowest_estimate)] = rounded_ten_power<4>(n);
+// 10^n for the one-step scaling, each rounded to nearest to 64 bits, computed at compile
+// time (rounded_ten_power, 256-bit words).
+constexpr std::array<Extended, detail::one_step_entries> detail::one_step_powers = [] {
+  std::array<Extended, one_step_entries> powers{};
+  for (int n = lowest_one_step; n <= highest_one_step; ++n) {
+    powers[static_cast<std::size_t>(n - lowest_one_step)] = rounded_ten_power<4>(n);
   }
   return powers;
 }();
 
-const Extended& nearest_ten_power(int n) {
-  using detail::highest_estimate;
-  using detail::lowest_estimate;
-  if (n < lowest_estimate || n > highest_estimate) {
-    throw std::out_of_range("no such power of ten in the estimate's table");
-  }
-  return detail::nearest_powers[static_cast<std::size_t>(n - lowest_estimate)];
-}
+namespace {
 
-std::uint64_t detail::scaled_double(std::uint64_t significand, int exponent) {
-  const std::optional<double> scaled =
-      round_to_double(scale_by_ten_power(from_integer(significand), exponent));
-  return scaled ? plaxen::bit_cast<std::uint64_t>(*scaled) : no_double;
+// Where the scaling table holds a power of the one-step table, both give the same bits.
+constexpr bool one_step_matches_the_table() {
+  return std::all_of(ten_power_bits.begin(), ten_power_bits.end(), [](const TenPowerBits& entry) {
+    using detail::lowest_one_step;
+    if (entry.n < lowest_one_step || entry.n > detail::highest_one_step) return true;
+    const Extended& power =
+        detail::one_step_powers[static_cast<std::size_t>(entry.n - lowest_one_step)];
+    return entry.bits.sign_exponent == power.exponent + 63 + 16383 &&
+           entry.bits.significand == power.significand;
+  });
 }
+static_assert(one_step_matches_the_table(), "the one-step table and ten_power_bits differ");
+
+}  // namespace
 
 const Extended& ten_power(int n) {
+  if (n >= detail::lowest_one_step && n <= detail::highest_one_step) {
+    return detail::one_step_powers[static_cast<std::size_t>(n - detail::lowest_one_step)];
+  }
   const std::optional<PlaceDigit> at = place_digit(n);
   if (!at || !scaling_table()[at->direction][at->place][at->digit]) {
     throw std::out_of_range("no such power of ten in the table");
   }
   return *scaling_table()[at->direction][at->place][at->digit];
+}
+
+std::optional<Extended> detail::scaled_by_the_table(std::uint64_t significand, int exponent) {
+  return round_to_double(scale_by_ten_power(from_integer(significand), exponent));
 }
 
 Extended scale_by_ten_power(const Extended& value, int exponent) {

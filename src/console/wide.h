@@ -5,7 +5,7 @@
 // Contract: every operation is exact modulo 2^128 (the product and division below cannot
 // wrap) and gives the same value on every C++20 compiler, whatever its word size. Shifts
 // take counts from 0 to 127; the divisor of divide is not zero. Where the compiler has a
-// native 128-bit integer (GCC and Clang on 64-bit targets), multiply_wide and divide use it
+// native 128-bit integer (GCC and Clang on 64-bit targets), multiply and divide use it
 // at run time; the portable forms beside them are the definition, and the unit tests check
 // that both give the same results.
 #pragma once
@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace plaxen::detail {
+namespace plaxen::wide {
 
 // value = high x 2^64 + low
 struct Uint128 {
@@ -63,7 +63,7 @@ constexpr int bit_width(Uint128 value) {
 // a x b from 32-bit halves: a x b = a1 b1 2^64 + (a1 b0 + a0 b1) 2^32 + a0 b0. The middle
 // column gathers the carry out of a0 b0 and the low halves of the cross products; it stays
 // below 3 x 2^32.
-constexpr Uint128 portable_multiply_wide(std::uint64_t a, std::uint64_t b) {
+constexpr Uint128 portable_multiply(std::uint64_t a, std::uint64_t b) {
   constexpr std::uint64_t half_mask = 0xFFFF'FFFF;
   const std::uint64_t a0 = a & half_mask;
   const std::uint64_t a1 = a >> 32;
@@ -127,30 +127,32 @@ constexpr Division portable_divide(Uint128 dividend, std::uint64_t divisor) {
 }
 
 #if defined(__SIZEOF_INT128__)
+namespace detail {
 __extension__ using NativeUint128 = unsigned __int128;  // __extension__: -Wpedantic
-constexpr bool has_native_uint128 = true;
 constexpr NativeUint128 to_native(Uint128 value) {
   return NativeUint128{value.high} << 64 | value.low;
 }
 constexpr Uint128 from_native(NativeUint128 value) {
   return {static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value)};
 }
-#else
-constexpr bool has_native_uint128 = false;
+}  // namespace detail
 #endif
 
-constexpr Uint128 multiply_wide(std::uint64_t a, std::uint64_t b) {
+// The full product a x b.
+constexpr Uint128 multiply(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
-  if (!std::is_constant_evaluated()) return from_native(NativeUint128{a} * b);
+  if (!std::is_constant_evaluated()) {
+    return detail::from_native(detail::NativeUint128{a} * b);
+  }
 #endif
-  return portable_multiply_wide(a, b);
+  return portable_multiply(a, b);
 }
 
 constexpr Division divide(Uint128 dividend, std::uint64_t divisor) {
 #if defined(__SIZEOF_INT128__)
   if (!std::is_constant_evaluated()) {
-    const NativeUint128 native = to_native(dividend);
-    return {from_native(native / divisor), static_cast<std::uint64_t>(native % divisor)};
+    const detail::NativeUint128 native = detail::to_native(dividend);
+    return {detail::from_native(native / divisor), static_cast<std::uint64_t>(native % divisor)};
   }
 #endif
   return portable_divide(dividend, divisor);
@@ -158,8 +160,8 @@ constexpr Division divide(Uint128 dividend, std::uint64_t divisor) {
 
 // The low 128 bits of value x factor.
 constexpr Uint128 operator*(Uint128 value, std::uint64_t factor) {
-  const Uint128 low = multiply_wide(value.low, factor);
+  const Uint128 low = multiply(value.low, factor);
   return {low.high + value.high * factor, low.low};
 }
 
-}  // namespace plaxen::detail
+}  // namespace plaxen::wide

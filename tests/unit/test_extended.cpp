@@ -34,6 +34,16 @@ std::string show(std::optional<Binary> value) {
   return text;
 }
 
+// round_to_double gives the double as its exact value, shown as that double; "not a
+// double" when it is no double's value.
+std::string show(std::optional<Extended> value) {
+  if (!value) return "overflow";
+  const double magnitude = std::ldexp(static_cast<double>(value->significand), value->exponent);
+  const double as_double = value->negative ? -magnitude : magnitude;
+  if (from_double(as_double) != *value) return "not a double";
+  return show(std::optional<double>(as_double));
+}
+
 // --- Conversions ------------------------------------------------------------------------
 
 TEST(ExtendedConversion, SinglesDoublesAndIntegersAreExact) {
@@ -236,24 +246,6 @@ TEST(RoundToSingle, TiesLimitsAndSubnormals) {
   };
   for (const SingleCase& c : cases)
     EXPECT_EQ(show(round_to_single(c.value)), show(c.rounded)) << c.what;
-}
-
-// A double rounds to a Single in one call as its exact Extended does: random doubles over
-// the Single range and beyond it on both sides, a quarter of them ties, and the edges of
-// the normal range, where the call changes method.
-TEST(RoundToSingle, DoublesRoundAsTheirExtendedValues) {
-  std::vector<double> doubles = {0.0, -0.0, 0x1p-126, -0x1.fffffffffffffp-127, 0x1.fffffep127,
-                                 0x1.ffffffp127, -0x1.fffffefffffffp127, 0x1p128, 0x1p-150};
-  std::mt19937_64 random(3);
-  for (int i = 0; i < 200000; ++i) {
-    const std::uint64_t exponent = 1023 - 160 + random() % 301;  // 2^-160 to 2^140
-    std::uint64_t pattern = (random() & 0x800F'FFFF'FFFF'FFFF) | exponent << 52;
-    if (i % 4 == 0) pattern = (pattern & ~std::uint64_t{0x1FFF'FFFF}) | 0x1000'0000;  // a tie
-    doubles.push_back(plaxen::bit_cast<double>(pattern));
-  }
-  for (const double d : doubles) {
-    ASSERT_EQ(show(round_to_single(d)), show(round_to_single(from_double(d)))) << show<double>(d);
-  }
 }
 
 struct DoubleCase {

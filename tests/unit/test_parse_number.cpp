@@ -236,11 +236,11 @@ TEST(ParseNumber, DecimalsAgreeWithExactModel) {
   for (int i = 0; i < 40000; ++i) expect_as_model(random_decimal(random, 9, 25));
 }
 
-// Texts of the common form (sign, digits, point, exponent, nothing else) go by a shorter
-// path than those with blanks, suffixes or other codes; a leading blank sends the same
-// number the general way. Both must give the exact model's result. The digit runs reach
-// past 19 digits, with and without leading zeros, and the exponents past 9 digits, where
-// the shorter path hands over.
+// Texts of the common form (sign, digits, point, exponent, nothing else), which meet each
+// test of the reader at its first branch, against the exact model; the digit runs reach
+// past 18 digits, with and without leading zeros, and the exponents past 9 digits. A blank
+// put anywhere into such a text sends it down the reader's other branches and must give
+// the same number.
 std::string random_common_form(std::mt19937& random) {
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -262,15 +262,18 @@ std::string random_common_form(std::mt19937& random) {
   return text;
 }
 
-TEST(ParseNumber, CommonFormAgreesWithTheGeneralPath) {
+TEST(ParseNumber, CommonFormAgreesWithTheModelAndWithBlanks) {
   std::mt19937 random(1223);
   for (int i = 0; i < 100000; ++i) {
     const std::string text = random_common_form(random);
     expect_as_model(text);
     const ParsedNumber direct = parse_number(text);
-    const ParsedNumber general = parse_number(' ' + text);
-    ASSERT_EQ(direct.error, general.error) << '[' << text << ']';
-    ASSERT_EQ(bits_of(direct.value), bits_of(general.value)) << '[' << text << ']';
+    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+    const std::string blank = text.substr(0, at) + ' ' + text.substr(at);
+    const ParsedNumber spaced = parse_number(blank);
+    ASSERT_EQ(direct.error, spaced.error) << '[' << blank << ']';
+    ASSERT_EQ(bits_of(direct.value), bits_of(spaced.value)) << '[' << blank << ']';
+    ASSERT_TRUE(spaced.rest.empty()) << '[' << blank << ']';
   }
 }
 

@@ -1,14 +1,12 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
-#include "console/bit_cast.h"
 #include "console/extended.h"
 #include "console/ten_powers.h"
 #include "extended_print.h"
@@ -59,25 +57,25 @@ Extended rounded_product(const Extended& a, const Extended& b) {
                         long{a.exponent} + b.exponent);
 }
 
-// The exponents the table holds: 1 to 7, 8 to 56 by 8, 64, 128, 192, 256, their negatives,
-// and -320.
-std::vector<int> table_exponents() {
+// The exponents held: -64 to 27 (the one-step table), 32 to 56 by 8, 64, 128, 192, 256,
+// their negatives, and -320.
+std::vector<int> held_exponents() {
   std::vector<int> exponents;
-  for (int n = 1; n <= 7; ++n) exponents.push_back(n);
-  for (int n = 8; n <= 56; n += 8) exponents.push_back(n);
-  for (int n = 64; n <= 256; n += 64) exponents.push_back(n);
-  const std::size_t positives = exponents.size();
-  for (std::size_t i = 0; i < positives; ++i) exponents.push_back(-exponents[i]);
+  for (int n = -64; n <= 27; ++n) exponents.push_back(n);
+  for (const int n : {32, 40, 48, 56, 64, 128, 192, 256}) {
+    exponents.push_back(n);
+    exponents.push_back(-n);
+  }
   exponents.push_back(-320);
   return exponents;
 }
 
 TEST(TenPowers, EveryEntryIsTheExactPowerRoundedTo64Bits) {
-  for (const int n : table_exponents()) EXPECT_EQ(ten_power(n), rounded_ten_power(n)) << n;
+  for (const int n : held_exponents()) EXPECT_EQ(ten_power(n), rounded_ten_power(n)) << n;
 }
 
-TEST(TenPowers, ExponentsOutsideTheTableThrow) {
-  for (const int n : {0, 9, 57, 72, 320, -321, 384, -384})
+TEST(TenPowers, ExponentsNotHeldThrow) {
+  for (const int n : {28, 33, 57, 72, 320, -65, -321, 384, -384})
     EXPECT_THROW(ten_power(n), std::out_of_range) << n;
 }
 
@@ -110,33 +108,24 @@ TEST(TenPowers, ScalingCoversTheTableAndNoMore) {
   EXPECT_THROW(scale_by_ten_power(one, -384), std::out_of_range);
 }
 
-TEST(TenPowers, EstimateTableHoldsEachPowerRoundedTo64Bits) {
-  for (int n = -64; n <= 27; ++n) EXPECT_EQ(nearest_ten_power(n), rounded_ten_power(n)) << n;
-  for (const int n : {-65, 28}) EXPECT_THROW(nearest_ten_power(n), std::out_of_range) << n;
-}
-
 // The double step done the slow way: the scaling, then the rounding.
-std::optional<double> scaled_then_rounded(std::uint64_t significand, int exponent) {
+std::optional<Extended> scaled_then_rounded(std::uint64_t significand, int exponent) {
   return round_to_double(scale_by_ten_power(from_integer(significand), exponent));
 }
 
 void expect_as_scaled(std::uint64_t significand, int exponent) {
-  const std::optional<double> expected = scaled_then_rounded(significand, exponent);
-  const std::uint64_t expected_bits =
-      expected ? plaxen::bit_cast<std::uint64_t>(*expected) : no_double;
-  ASSERT_EQ(scale_to_double(significand, exponent), expected_bits)
+  ASSERT_EQ(scaled_double(significand, exponent), scaled_then_rounded(significand, exponent))
       << significand << "E" << exponent;
 }
 
-// The significand nearest to (the midpoint above d) / 10^exponent, d a positive double.
-std::uint64_t significand_at_midpoint(double d, int exponent) {
-  int binary_exponent = 0;
-  const double fraction = std::frexp(d, &binary_exponent);
-  // d = integer x 2^(e - 53)
-  const auto integer = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  mpz_class numerator = from_word(2 * integer + 1);  // the midpoint: numerator x 2^(e-54)
+// The significand nearest to (the midpoint above d) / 10^exponent, d a positive normal
+// double given by its exact value.
+std::uint64_t significand_at_midpoint(const Extended& d, int exponent) {
+  // d = integer x 2^(exponent + 11), integer of 53 bits; the midpoint above it is
+  // numerator x 2^(exponent + 10).
+  mpz_class numerator = from_word(2 * (d.significand >> 11) + 1);
   mpz_class denominator = 1;
-  const long twos = binary_exponent - 54;
+  const long twos = long{d.exponent} + 10;
   if (twos > 0) numerator <<= static_cast<mp_bitcnt_t>(twos);
   if (twos < 0) denominator <<= static_cast<mp_bitcnt_t>(-twos);
   const mpz_class ten = power(10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
@@ -146,11 +135,11 @@ std::uint64_t significand_at_midpoint(double d, int exponent) {
   return testing::low_word(quotient);
 }
 
-// scale_to_double takes a shortcut of one multiplication wherever it can prove that the
+// scaled_double takes a shortcut of one multiplication wherever it can prove that the
 // result is that of the scaling. Random 18-digit significands over its range of exponents
 // and beyond; then significands a few units from a midpoint between two doubles, where the
 // shortcut must step aside for the scaling (and just outside, where it need not).
-TEST(TenPowers, ScaleToDoubleGivesTheBitsOfTheScaling) {
+TEST(TenPowers, ScaledDoubleGivesTheBitsOfTheScaling) {
   std::mt19937_64 random(11);
   std::uniform_int_distribution<std::uint64_t> eighteen_digits(100'000'000'000'000'000,
                                                                999'999'999'999'999'999);
@@ -162,7 +151,7 @@ TEST(TenPowers, ScaleToDoubleGivesTheBitsOfTheScaling) {
   std::uniform_int_distribution<int> estimate_range(-64, 27);
   for (int i = 0; i < 20000; ++i) {
     const int exponent = estimate_range(random);
-    const std::optional<double> d = scaled_then_rounded(eighteen_digits(random), exponent);
+    const std::optional<Extended> d = scaled_then_rounded(eighteen_digits(random), exponent);
     const std::uint64_t middle = significand_at_midpoint(*d, exponent);
     for (std::uint64_t near = middle - 4; near <= middle + 4; ++near) {
       expect_as_scaled(near, exponent);

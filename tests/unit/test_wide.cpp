@@ -17,7 +17,7 @@
 namespace plaxen {
 namespace {
 
-using detail::Uint128;
+using wide::Uint128;
 
 constexpr int trials = 200'000;
 constexpr std::uint64_t all_ones = ~std::uint64_t{0};
@@ -77,8 +77,8 @@ TEST(Wide, ProductsAreExact) {
     const std::uint64_t a = edge ? edges[static_cast<std::size_t>(i)][0] : operands.word();
     const std::uint64_t b = edge ? edges[static_cast<std::size_t>(i)][1] : operands.word();
     const mpz_class exact = to_mpz(a) * to_mpz(b);
-    ASSERT_EQ(to_mpz(detail::portable_multiply_wide(a, b)), exact) << a << " x " << b;
-    ASSERT_EQ(to_mpz(detail::multiply_wide(a, b)), exact) << a << " x " << b;
+    ASSERT_EQ(to_mpz(wide::portable_multiply(a, b)), exact) << a << " x " << b;
+    ASSERT_EQ(to_mpz(wide::multiply(a, b)), exact) << a << " x " << b;
     const Uint128 wide = operands.wide();
     ASSERT_EQ(to_mpz(wide * b), modulo_2_128(to_mpz(wide) * to_mpz(b))) << hex(wide) << " x " << b;
   }
@@ -99,8 +99,8 @@ TEST(Wide, QuotientsAndRemaindersAreExact) {
     const mpz_class d = to_mpz(divisor);
     const mpz_class quotient = n / d;
     const mpz_class remainder = n % d;
-    for (const detail::Division& result :
-         {detail::portable_divide(dividend, divisor), detail::divide(dividend, divisor)}) {
+    for (const wide::Division& result :
+         {wide::portable_divide(dividend, divisor), wide::divide(dividend, divisor)}) {
       ASSERT_EQ(to_mpz(result.quotient), quotient) << hex(dividend) << " / " << divisor;
       ASSERT_EQ(to_mpz(result.remainder), remainder) << hex(dividend) << " / " << divisor;
     }
@@ -122,14 +122,14 @@ TEST(Wide, ShiftsSumsDifferencesAndOrderAreModulo2To128) {
     ASSERT_EQ(to_mpz(a - b), modulo_2_128(x - y)) << hex(a) << " - " << hex(b);
     ASSERT_EQ(a < b, x < y) << hex(a) << " < " << hex(b);
     ASSERT_EQ(a == b, x == y) << hex(a) << " == " << hex(b);
-    ASSERT_EQ(detail::bit_width(a), static_cast<int>(x == 0 ? 0 : mpz_sizeinbase(x.get_mpz_t(), 2)))
+    ASSERT_EQ(wide::bit_width(a), static_cast<int>(x == 0 ? 0 : mpz_sizeinbase(x.get_mpz_t(), 2)))
         << hex(a);
   }
 }
 
 // The portable forms evaluate at compile time (the tables built from them do).
-static_assert(detail::portable_divide(Uint128{3, 0}, 2).quotient == Uint128{1, 1ull << 63});
-static_assert(detail::portable_multiply_wide(all_ones, all_ones) == Uint128{all_ones - 1, 1});
+static_assert(wide::portable_divide(Uint128{3, 0}, 2).quotient == Uint128{1, 1ull << 63});
+static_assert(wide::portable_multiply(all_ones, all_ones) == Uint128{all_ones - 1, 1});
 
 }  // namespace
 }  // namespace plaxen

@@ -43,7 +43,7 @@ Keys while a number is typed:
   Tab (Ctrl-I)                      blanks up to the next multiple of 8
   Ctrl-T                            show or hide the key line on row 25
   Enter (Ctrl-M)                    take the line
-  Ctrl-C                            Ctrl-Break: stop the program
+  Ctrl-Break (Ctrl-C)               stop the program
 Up, Down, PgUp, PgDn, Ctrl-Home, Ctrl-L and Alt with a letter only ring the
 bell; F1 to F12 do nothing.
 

@@ -105,6 +105,7 @@ const WholeRunCase whole_runs[] = {
      first_five + report("Input past end of file")},
     // Byte 3 is the break: "*Break*" right after the prompt, no key wait.
     {"break", "1\r1\r12\x03", title + "a ? 1\r\nb ? 1\r\nc ? *Break*"},
+    // clang-format off
     // Editing bytes: Home 11 and Insert 18; Backspace 8 at the start takes the character
     // under the cursor; word left 2, Insert, word right 6; Esc 27 erases; Tab 9 at the
     // start types 8 blanks; Right 28 at the end types a blank.
@@ -117,6 +118,7 @@ const WholeRunCase whole_runs[] = {
      title + "a ? 1\xfe\r\n\r\nRedo from start\r\n" + "a ? 1\xfd\r\n\r\nRedo from start\r\n" +
          "a ? \a1\r\nb ? 1\r\nc ? -3\r\n" + second_instruction + entries("1", "-1", "-1") +
          solution_2_1 + farewell},
+    // clang-format on
     {"line_of_300_characters", line_300 + "\r1\r-3\r1\r-1\r-1\r",
      title + "a ? \a\a\a" + std::string(251, '0') + "1\r\nb ? 1\r\nc ? -3\r\n" +
          second_instruction + entries("1", "-1", "-1") + solution_2_1 + farewell},
@@ -194,8 +196,10 @@ TEST(RedirectedRun, RunsOneAfterAnotherShareOneInput) {
 TEST(RedirectedRun, BreakLeavesTheBytesAfterIt) {
   for (Input input : {Input::pipe, Input::file}) {
     std::string left;
+    // clang-format off
     const std::vector<RedirectedResult> runs =
         run_in_sequence("1\r1\r12\x03" "after the break", {input, Output::pipe}, 1, &left);
+    // clang-format on
     EXPECT_EQ(runs[0].output, title + "a ? 1\r\nb ? 1\r\nc ? *Break*");
     EXPECT_EQ(left, "after the break");
   }

@@ -168,7 +168,9 @@ TEST(SmallTerminal, ViewFollowsTheCursorAndNoticeNamesTheSizes) {
   EXPECT_EQ(run.screen().row_text(19), std::string(59, '7'));
   EXPECT_EQ(run.screen().cursor_column(), 60);
   // Erased (Ctrl-U), 12 typed and Ctrl-C: "*Break*" and the closing line in sight.
+  // clang-format off
   run.send("\x15" "12" + std::string(ctrl_c));
+  // clang-format on
   const auto shows = [](const Emulator& s, const std::string& text) {
     for (int row = 1; row <= s.rows(); ++row) {
       if (s.row_text(row).ends_with(text)) return true;

@@ -129,7 +129,9 @@ TEST_F(PseudoTerminal, DisplayOnlyModeEchoesNothingAndKeepsCtrlCASignal) {
   ASSERT_EQ(::tcsetattr(pty_.terminal, TCSANOW, &display), 0);
   std::string read;
   std::string echoed;
+  // clang-format off
   type("ab\x03" "cd\n", read, echoed);
+  // clang-format on
   EXPECT_EQ(echoed, "");
   EXPECT_EQ(read, "abcd\n");
 }

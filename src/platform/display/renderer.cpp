@@ -67,12 +67,14 @@ const std::array<char, 256> ascii_glyphs = [] {
 }  // namespace
 
 std::string state_reset(std::string_view cursor_style) {
+  // clang-format off
   std::string bytes =
       "\033" "7"      // DECSC: saves the cursor position, which the next step loses
       "\033[r"        // DECSTBM: the scroll region is the whole screen again
       "\033" "8"      // DECRC: the cursor back where it was
       "\033[0m"       // SGR 0: attributes reset
       "\033[?7h";     // DECAWM: autowrap on
+  // clang-format on
   bytes += cursor_style;
   bytes += "\033[?25h";  // DECTCEM: cursor visible
   return bytes;

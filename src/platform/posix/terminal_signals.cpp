@@ -154,6 +154,7 @@ void on_resume(int) {
 // request, and SIGPIPE, which is ignored. Each restores the terminal and then ends the
 // process by itself. The faults of the program itself (and abort) run on the crash stack.
 constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// clang-format off
 constexpr std::array ending_signals{
     SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
 #ifdef __linux__
@@ -166,6 +167,7 @@ constexpr std::array ending_signals{
     SIGEMT,
 #endif
 };
+// clang-format on
 
 // The actions `install` replaced, by signal number, to be put back by `uninstall`.
 std::array<struct sigaction, NSIG> replaced_actions{};

@@ -51,8 +51,10 @@ std::optional<std::size_t> HandleSource::read_at(std::int64_t offset,
   const std::optional<LONGLONG> kept = position_of(input_);
   OVERLAPPED at{};
   // The offset's two halves share a union with a pointer in the system's type.
-  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);  // NOLINT(cppcoreguidelines-pro-type-union-access)
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);     // NOLINT(cppcoreguidelines-pro-type-union-access)
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  // NOLINTEND(cppcoreguidelines-pro-type-union-access)
   DWORD count = 0;
   const BOOL read =
       ::ReadFile(input_, block.data(), static_cast<DWORD>(block.size()), &count, &at);

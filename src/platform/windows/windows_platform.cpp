@@ -201,9 +201,10 @@ void WindowsPlatform::take_console_input() {
       if (record.EventType != KEY_EVENT) continue;
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the system's record type
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
+      const auto unit = static_cast<char16_t>(key.uChar.UnicodeChar);
       const std::optional<Key> translated = translate_key_event(
-          {key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode,
-           static_cast<char16_t>(key.uChar.UnicodeChar),  // NOLINT(cppcoreguidelines-pro-type-union-access)
+          {key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode, unit,
            key.dwControlKeyState});
       if (!translated) continue;
       for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) {

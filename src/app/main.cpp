@@ -1,8 +1,8 @@
 // plaxen: solves a pair of linear equations in one dialogue on an 80x25 text screen.
 #include <cstdio>
 
-#include "console/console.h"
 #include "app/options.h"
+#include "console/console.h"
 #include "platform/system_platform.h"
 #include "solver/solver.h"
 

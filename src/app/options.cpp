@@ -10,7 +10,8 @@ namespace {
 // PLAXEN_VERSION comes from the project version in CMakeLists.txt. The lines after the
 // version name the copyright holder and the licence, as GNU programs do.
 constexpr std::string_view version_text =
-    "plaxen " PLAXEN_VERSION "\n"
+    "plaxen " PLAXEN_VERSION
+    "\n"
     "Copyright (C) 2026 the plaxen authors.\n"
     "License MIT: the MIT License <https://opensource.org/license/mit>.\n"
     "This is free software: you are free to change and redistribute it.\n"

@@ -52,8 +52,7 @@ bool is_bell_scan_code(std::uint8_t code) {
   const bool alt_letter = in(code, 0x10, 0x19) || in(code, 0x1E, 0x26) || in(code, 0x2C, 0x32);
   const bool shifted_function = in(code, 0x54, 0x71) || in(code, 0x87, 0x8C);
   const bool alt_digit_or_ctrl_page_up = in(code, 0x78, 0x84);
-  const bool single = code == 0x03 || code == 0x0F || code == 0x49 || code == 0x51 ||
-                      code == 0x72;
+  const bool single = code == 0x03 || code == 0x0F || code == 0x49 || code == 0x51 || code == 0x72;
   return alt_letter || shifted_function || alt_digit_or_ctrl_page_up || single;
 }
 

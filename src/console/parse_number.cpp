@@ -264,8 +264,7 @@ Suffix suffix_of(char code) {
     case '#': return Suffix::double_type;
     case '%': return Suffix::integer_type;
     case '&': return Suffix::long_type;
-    default:
-      return Suffix::none;
+    default: return Suffix::none;
   }
 }
 

@@ -44,8 +44,7 @@ InputPolicy input_policy(bool keyboard, bool screen) {
 
 }  // namespace
 
-StartedConsole::StartedConsole(Platform& platform)
-    : console_(std::make_unique<Console>(platform)) {
+StartedConsole::StartedConsole(Platform& platform) : console_(std::make_unique<Console>(platform)) {
   start_console(*console_);
 }
 

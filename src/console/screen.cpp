@@ -13,7 +13,8 @@ namespace {
 void begin_screen_operation(Console& console) { console.screen.cursor_visible = false; }
 
 void blank_row(TextScreen& screen, int row, Attribute attribute) {
-  for (int column = 1; column <= screen_columns; ++column) screen.at(row, column) = Cell{32, attribute};
+  for (int column = 1; column <= screen_columns; ++column)
+    screen.at(row, column) = Cell{32, attribute};
 }
 
 void write_cell(Console& console, std::uint8_t code) {

@@ -107,9 +107,7 @@ constexpr auto by_code_point = [] {
 
 }  // namespace
 
-char32_t code_point(std::uint8_t code) {
-  return code_points[code];
-}
+char32_t code_point(std::uint8_t code) { return code_points[code]; }
 
 std::string_view utf8(std::uint8_t code) {
   const Utf8& entry = utf8_table[code];

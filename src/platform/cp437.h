@@ -23,8 +23,6 @@ char ascii(std::uint8_t code);
 std::optional<std::uint8_t> from_code_point(char32_t character);
 
 // Whether the glyph of `code` is an empty cell: codes 0, 32 and 255.
-constexpr bool is_blank(std::uint8_t code) {
-  return code == 0 || code == 32 || code == 255;
-}
+constexpr bool is_blank(std::uint8_t code) { return code == 0 || code == 32 || code == 255; }
 
 }  // namespace plaxen::cp437

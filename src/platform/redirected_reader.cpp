@@ -12,8 +12,7 @@ RedirectedReader::RedirectedReader(RedirectedSource& source, std::int64_t start)
     : source_(source), block_start_(start) {}
 
 std::optional<Key> RedirectedReader::next_key() {
-  if (used_ == length_ && !ended_ &&
-      (source_.reads_ahead() || source_.read_waits() || readable_)) {
+  if (used_ == length_ && !ended_ && (source_.reads_ahead() || source_.read_waits() || readable_)) {
     read();
   }
   if (used_ == length_) {

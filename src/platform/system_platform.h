@@ -9,7 +9,7 @@ using SystemPlatform = windows::WindowsPlatform;
 // A closed standard handle stays missing on Windows (GetStdHandle gives none), and no
 // handle the program opens takes its place: there is nothing to hold.
 inline void hold_closed_standard_descriptors() {}
-}
+}  // namespace plaxen
 #elif defined(__EMSCRIPTEN__)
 #include "platform/web/web_platform.h"
 namespace plaxen {

@@ -40,8 +40,7 @@ std::vector<plaxen::Single> random_singles() {
 
 // A formatter that writes into a buffer and returns the end of its text.
 template <typename Format>
-Contender formatter(std::string name, const std::vector<plaxen::Single>& values,
-                    Format format) {
+Contender formatter(std::string name, const std::vector<plaxen::Single>& values, Format format) {
   return {std::move(name), [&values, format] {
             for (const plaxen::Single value : values) {
               std::array<char, 32> text;
@@ -60,17 +59,16 @@ std::vector<Contender> format_contenders(const std::vector<plaxen::Single>& valu
            benchmark::DoNotOptimize(text);
          }
        }},
-      formatter("to_chars_sci6", values,
-                [](char* text, float value) {
-                  return std::to_chars(text, text + 32, value, std::chars_format::scientific, 6)
-                      .ptr;
-                }),
+      formatter(
+          "to_chars_sci6", values,
+          [](char* text, float value) {
+            return std::to_chars(text, text + 32, value, std::chars_format::scientific, 6).ptr;
+          }),
       formatter("to_chars_shortest", values,
                 [](char* text, float value) { return std::to_chars(text, text + 32, value).ptr; }),
-      formatter("fmt_shortest", values,
-                [](char* text, float value) {
-                  return fmt::format_to(text, FMT_COMPILE("{}"), value);
-                }),
+      formatter(
+          "fmt_shortest", values,
+          [](char* text, float value) { return fmt::format_to(text, FMT_COMPILE("{}"), value); }),
       formatter("fmt_sci6", values,
                 [](char* text, float value) {
                   return fmt::format_to(text, FMT_COMPILE("{:.6e}"), value);

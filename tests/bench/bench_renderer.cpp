@@ -154,17 +154,28 @@ void BM_Frame(benchmark::State& state, Scenario (*make)()) {
 }
 
 BENCHMARK_CAPTURE(BM_Frame, first_frame, &first_frame)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, first_frame_without_background_colour_erase, &first_frame_without_background_colour_erase)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, repaint_after_resize_to_100x30, &repaint_after_resize_to_100x30)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, repaint_after_resize_to_80x25, &repaint_after_resize_to_80x25)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, first_frame_without_background_colour_erase,
+                  &first_frame_without_background_colour_erase)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, repaint_after_resize_to_100x30, &repaint_after_resize_to_100x30)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, repaint_after_resize_to_80x25, &repaint_after_resize_to_80x25)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, full_screen_first_frame, &full_screen_first_frame)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, nothing_changed, &nothing_changed)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, one_cell_elsewhere_in_the_current_colours, &one_cell_elsewhere_in_the_current_colours)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, one_cell_elsewhere_with_its_own_colours, &one_cell_elsewhere_with_its_own_colours)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, character_typed_at_the_end_of_a_line, &character_typed_at_the_end_of_a_line)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, one_cell_elsewhere_in_the_current_colours,
+                  &one_cell_elsewhere_in_the_current_colours)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, one_cell_elsewhere_with_its_own_colours,
+                  &one_cell_elsewhere_with_its_own_colours)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, character_typed_at_the_end_of_a_line,
+                  &character_typed_at_the_end_of_a_line)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, typed_line_erased, &typed_line_erased)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Frame, one_scroll_with_a_new_row, &one_scroll_with_a_new_row)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, one_scroll_of_numbered_lines, &one_scroll_of_numbered_lines)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, one_scroll_of_numbered_lines, &one_scroll_of_numbered_lines)
+    ->UseManualTime();
 
 }  // namespace
 }  // namespace plaxen

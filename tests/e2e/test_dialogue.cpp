@@ -117,7 +117,9 @@ TEST(Cursor, UnderlineWhileTypingBlockInInsertMode) {
   EXPECT_EQ(run.screen().cursor_shape(), CursorShape::underline);
   run.send(insert_key);
   EXPECT_TRUE(run.wait_until(
-      [](const Emulator& s) { return s.cursor_visible() && s.cursor_shape() == CursorShape::block; },
+      [](const Emulator& s) {
+        return s.cursor_visible() && s.cursor_shape() == CursorShape::block;
+      },
       "a block cursor in insert mode"));
   run.send(std::string(insert_key) + "7");
   EXPECT_TRUE(run.wait_until(

@@ -35,8 +35,8 @@ std::vector<Row> first_screen_rows() {
 std::size_t bytes_for(PlaxenRun& run, const std::function<void()>& act) {
   const std::size_t before = run.bytes_received();
   act();
-  EXPECT_TRUE(run.wait_until(
-      [&](const Emulator&) { return run.bytes_received() > before; }, "a repaint"));
+  EXPECT_TRUE(
+      run.wait_until([&](const Emulator&) { return run.bytes_received() > before; }, "a repaint"));
   EXPECT_TRUE(run.wait_until_blocked());
   return run.bytes_received() - before;
 }
@@ -47,8 +47,8 @@ testing::AssertionResult outside_is_blank(const Emulator& screen) {
     for (int column = row <= 25 ? 81 : 1; column <= screen.columns(); ++column) {
       const CellView cell = screen.cell(row, column);
       if (cell.text != " " || cell.background != -1) {
-        return testing::AssertionFailure() << "cell " << row << "," << column << ": '"
-                                           << cell.text << "' on " << cell.background;
+        return testing::AssertionFailure() << "cell " << row << "," << column << ": '" << cell.text
+                                           << "' on " << cell.background;
       }
     }
   }
@@ -83,8 +83,8 @@ TEST(FrameBytes, FirstFrameResizesAndAnUnchangedSize) {
   EXPECT_TRUE(shows_rows(run.screen(), first_screen_rows()));
   // Still at its prompt: the rest of the run goes on as ever.
   run.send("1");
-  EXPECT_TRUE(run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; },
-                             "the typed 1"));
+  EXPECT_TRUE(
+      run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; }, "the typed 1"));
 }
 
 TEST(FrameBytes, WholeStandardRun) {

@@ -37,7 +37,7 @@ TEST_F(Printed, ColoursBlinkAndGlyphs) {
     int background;
     bool blink;
   } expected[] = {
-      {1, "R", 4, 0, false}, {2, "B", 9, 0, true}, {3, "Y", 6, 0, false},
+      {1, "R", 4, 0, false},  {2, "B", 9, 0, true},    {3, "Y", 6, 0, false},
       {4, "C", 11, 0, false}, {5, "♥", -1, -1, false}, {6, " ", -1, -1, false},
   };
   for (const auto& e : expected) {

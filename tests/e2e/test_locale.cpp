@@ -46,9 +46,7 @@ void expect_glyphs(const std::string& program) {
   }
 }
 
-TEST(Locale, DecidesGlyphsOrStandIns) {
-  expect_glyphs(PLAXEN_BINARY);
-}
+TEST(Locale, DecidesGlyphsOrStandIns) { expect_glyphs(PLAXEN_BINARY); }
 
 TEST(Locale, DecidesGlyphsOrStandInsInTheStaticProgram) {
   if (std::string(PLAXEN_STATIC_BINARY).empty()) {

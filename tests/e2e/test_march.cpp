@@ -53,8 +53,7 @@ TEST(March, IgnoresCtrlC) {
   const auto scenario = plaxen::scenarios::standard_run();
   ASSERT_TRUE(run.answer_all(scenario));
   ASSERT_TRUE(run.wait_until(
-      [](const Emulator& s) { return s.text(farewell_row, 30, 5) == "THANK"; },
-      "the farewell"));
+      [](const Emulator& s) { return s.text(farewell_row, 30, 5) == "THANK"; }, "the farewell"));
   run.send(ctrl_c);
   expect_orderly_end(run, scenario.rows);
 }

@@ -74,8 +74,8 @@ TEST_P(WholeRun, WritesExactlyTheseBytes) {
 }
 
 const std::string five_lines = "1\r2\r3\r4\r5\r";
-const std::string first_five = title + entries("1", "2", "3") + second_instruction +
-                               "a ? 4\r\nb ? 5\r\nc ? ";
+const std::string first_five =
+    title + entries("1", "2", "3") + second_instruction + "a ? 4\r\nb ? 5\r\nc ? ";
 // 300 characters in groups of 16: the 16th group would pass 255 and is refused with a
 // bell, so are the two after it; the last 12 go in at Enter: 252 characters.
 const std::string line_300 = std::string(299, '0') + "1";
@@ -88,7 +88,8 @@ const WholeRunCase whole_runs[] = {
          "a ? 40000%\r\n\r\nType mismatch\r\nRedo from start\r\n" + entries("1", "1", "-3") +
          second_instruction + entries("1", "-1", "-1") + solution_2_1 + farewell},
     // The overflow stop with standard output a file: the report, no key wait.
-    {"overflow_to_a_file", "1E20\r\n0\r\n0\r\n0\r\n1E20\r\n0\r\n",
+    {"overflow_to_a_file",
+     "1E20\r\n0\r\n0\r\n0\r\n1E20\r\n0\r\n",
      title + entries("1E20", "0", "0") + second_instruction + entries("0", "1E20", "0") +
          report("Overflow"),
      {Input::file, Output::file}},
@@ -96,13 +97,14 @@ const WholeRunCase whole_runs[] = {
     // an unfinished line is not written.
     {"end_at_the_first_entry", "", title + "a ? " + report("Input past end of file")},
     // A closed standard input is an input that has ended, not one to wait for.
-    {"closed_input", "", title + "a ? " + report("Input past end of file"),
+    {"closed_input",
+     "",
+     title + "a ? " + report("Input past end of file"),
      {Input::closed, Output::pipe}},
     {"end_at_the_third_entry", "1\r\n2\r\n",
      title + "a ? 1\r\nb ? 2\r\nc ? " + report("Input past end of file")},
     {"end_at_the_sixth_entry", five_lines, first_five + report("Input past end of file")},
-    {"end_inside_a_line", five_lines + "12",
-     first_five + report("Input past end of file")},
+    {"end_inside_a_line", five_lines + "12", first_five + report("Input past end of file")},
     // Byte 3 is the break: "*Break*" right after the prompt, no key wait.
     {"break", "1\r1\r12\x03", title + "a ? 1\r\nb ? 1\r\nc ? *Break*"},
     // clang-format off
@@ -247,8 +249,7 @@ TEST(RedirectedOnTerminal, AnEndedRunLeavesTheFileRightAfterItsLines) {
     options.input_descriptor = fd;
     PlaxenRun run(options);
     ASSERT_TRUE(run.wait_until(
-        [](const Emulator& s) { return s.text(farewell_row, 30, 5) == "THANK"; },
-        "the farewell"));
+        [](const Emulator& s) { return s.text(farewell_row, 30, 5) == "THANK"; }, "the farewell"));
     run.signal(signal);
     ASSERT_TRUE(run.wait_for_exit());
     EXPECT_EQ(run.status().kind, JobStatus::Kind::killed) << describe(run.status());

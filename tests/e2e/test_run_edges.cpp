@@ -50,8 +50,7 @@ TEST(ShellPrompt, StartsOnABlankRowBelowTheLastWords) {
       // "*Break*" right after the typed 12, the screen's cursor still in that row.
       {"break from a file", "1\n12\x03", false, "", 6, "b \\? 12\\*Break\\*", 7},
       // Retries scroll the screen; the report ends on row 24 with the screen's cursor there.
-      {"end of input after retries", repeated("x\n", 12), false, "", 24, end_of_input_report,
-       25},
+      {"end of input after retries", repeated("x\n", 12), false, "", 24, end_of_input_report, 25},
       // The prompts go to the file; the terminal shows the typed lines, the cursor after 42.
       {"break with output to a file", "", true, "1\r42\x03", 2, "42", 3},
   };
@@ -104,14 +103,14 @@ TEST(CursorStyle, UnreportedIsTheTerminalsDefault) {
   PlaxenRun run(options);
   ASSERT_TRUE(run.wait_for_prompt(5, "a "));
   run.send(ctrl_c);
-  ASSERT_TRUE(run.wait_until([](const Emulator& s) { return s.row_text(6) ==
-                                                     "Hit any key to return to system"; },
-                             "the closing line"));
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) { return s.row_text(6) == "Hit any key to return to system"; },
+      "the closing line"));
   ASSERT_TRUE(run.press_key_to_end());
   EXPECT_EQ(run.screen().cursor_shape(), CursorShape::block);
   EXPECT_TRUE(run.screen().cursor_blink());
-  EXPECT_TRUE(run.output().ends_with("\033[0 q\033[?25h")) << run.output().substr(
-      run.output().size() - std::min<std::size_t>(run.output().size(), 40));
+  EXPECT_TRUE(run.output().ends_with("\033[0 q\033[?25h"))
+      << run.output().substr(run.output().size() - std::min<std::size_t>(run.output().size(), 40));
 }
 
 // The Linux console has cursor sizes of its own and no DECSCUSR: an underline while a
@@ -126,8 +125,8 @@ TEST(CursorStyle, LinuxConsoleGetsItsOwnCursorSizes) {
   ASSERT_TRUE(run.wait_for_prompt(5, "a "));
   EXPECT_TRUE(sent("\033[?2c"));
   run.send(insert_key);
-  ASSERT_TRUE(run.wait_until([&](const Emulator&) { return sent("\033[?4c"); },
-                             "the insert-mode cursor"));
+  ASSERT_TRUE(
+      run.wait_until([&](const Emulator&) { return sent("\033[?4c"); }, "the insert-mode cursor"));
   run.send(ctrl_c);
   ASSERT_TRUE(run.press_key_to_end());
   EXPECT_TRUE(run.output().ends_with("\033[?0c\033[?25h"));
@@ -222,9 +221,9 @@ TEST(SmallTerminal, TheNoticeGoesAtTheEnd) {
     ASSERT_EQ(run.screen().row_text(20), "Needs 80x25, this terminal is 60x20");
     if (c.interrupted) {
       run.send(ctrl_c);
-      ASSERT_TRUE(run.wait_until(
-          [&](const Emulator& s) { return s.row_text(c.last_row) == c.last_words; },
-          "the closing line"));
+      ASSERT_TRUE(
+          run.wait_until([&](const Emulator& s) { return s.row_text(c.last_row) == c.last_words; },
+                         "the closing line"));
       ASSERT_TRUE(run.press_key_to_end());
     } else {
       ASSERT_TRUE(run.answer_all(scenarios::standard_run()));

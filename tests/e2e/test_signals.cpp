@@ -77,8 +77,8 @@ TEST_P(StopSignal, GivesTheTerminalBackAndRepaintsOnContinue) {
   PlaxenRun run;
   ASSERT_TRUE(run.wait_for_prompt(5, "a "));
   run.send("1");
-  ASSERT_TRUE(run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; },
-                             "the typed 1"));
+  ASSERT_TRUE(
+      run.wait_until([](const Emulator& s) { return s.row_text(5) == "a ? 1"; }, "the typed 1"));
   run.signal(GetParam());
   ASSERT_TRUE(run.wait_for_stop());
   EXPECT_EQ(run.status().value, GetParam()) << describe(run.status());

@@ -114,8 +114,8 @@ bool is_final_report(std::string_view rest) {
   for (std::size_t i = 0; i < 9; ++i) {
     if (i == 4 ? address[i] != ':' : !is_hex_digit(address[i])) return false;
   }
-  return line.substr(message.size(), report_middle.size()) == report_middle &&
-         !message.empty() && message.find(line_end) == std::string_view::npos;
+  return line.substr(message.size(), report_middle.size()) == report_middle && !message.empty() &&
+         message.find(line_end) == std::string_view::npos;
 }
 
 // One entry row after its prompt: bells, then the entered text.

@@ -39,8 +39,7 @@ inline std::string entries(const std::string& a, const std::string& b, const std
 inline const std::string standard_run_output = title + entries("1", "1", "-3") +
                                                second_instruction + entries("1", "-1", "-1") +
                                                solution_2_1 + farewell;
-inline const std::string no_solution_output = title + entries("1", "1", "1") +
-                                              second_instruction + entries("2", "2", "5") +
-                                              no_solution_text + farewell;
+inline const std::string no_solution_output = title + entries("1", "1", "1") + second_instruction +
+                                              entries("2", "2", "5") + no_solution_text + farewell;
 
 }  // namespace plaxen::scenarios

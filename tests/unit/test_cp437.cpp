@@ -15,14 +15,10 @@ char32_t decode_utf8(std::string_view bytes) {
     return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]));
   };
   switch (bytes.size()) {
-    case 1:
-      return byte(0);
-    case 2:
-      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3:
-      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default:
-      return 0xFFFFFFFF;
+    case 1: return byte(0);
+    case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default: return 0xFFFFFFFF;
   }
 }
 
@@ -46,7 +42,8 @@ TEST(Cp437, PrintableCodesMatchTheSystemCodePageTable) {
   // A cross build's C library finds its converters only where tools/cross-deps unpacked
   // them; riscv64 has no Debian 12 C library to take them from.
   const iconv_t probe = iconv_open("UTF-8", "IBM437");
-  if (probe == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no IBM437 converter in this C library";
+  if (probe == reinterpret_cast<iconv_t>(-1))
+    GTEST_SKIP() << "no IBM437 converter in this C library";
   iconv_close(probe);
   for (int code = 0x20; code <= 0xFE; ++code) {
     if (code == 0x7F) continue;

@@ -22,8 +22,7 @@ class DialogueTest : public ConsoleTest {
   }
 };
 
-class Scenarios : public DialogueTest,
-                  public ::testing::WithParamInterface<scenarios::Scenario> {};
+class Scenarios : public DialogueTest, public ::testing::WithParamInterface<scenarios::Scenario> {};
 
 TEST_P(Scenarios, LeaveEveryCellAndCursorAsLaidOut) {
   const scenarios::Scenario& s = GetParam();
@@ -68,15 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The exact determinant 1E-50 is stored as zero although the lines cross.
         Outcome{"underflow", {"1E-25", "0", "1", "0", "1E-25", "1"}, 13, no_solution_text},
         // A zero numerator over a negative determinant is -0, printed as 0.
-        Outcome{"negative zero", {"1", "0", "0", "0", "-1", "0"}, 14,
-                "THE SOLN. IS  X =  0  & Y =  0"},
+        Outcome{
+            "negative zero", {"1", "0", "0", "0", "-1", "0"}, 14, "THE SOLN. IS  X =  0  & Y =  0"},
         // 24929 x (673 x 2^-24) is exactly 1 + 2^-24; the difference is rounded to 64 bits
         // before it is rounded to a Single.
         Outcome{"extended rounding",
                 {"24929", "9.31322574615478515625E-10", "0", "-9.31322574615478515625E-10",
                  "4.0113925933837890625E-5", "1073741824"},
-                14, "THE SOLN. IS  X =  .9999999  & Y = -2.676731E+13"},
-        Outcome{"long values", {"3", "1", "-1", "7", "-2", "0"}, 14,
+                14,
+                "THE SOLN. IS  X =  .9999999  & Y = -2.676731E+13"},
+        Outcome{"long values",
+                {"3", "1", "-1", "7", "-2", "0"},
+                14,
                 "THE SOLN. IS  X =  .1538462  & Y =  .5384616"}),
     CaseName());
 
@@ -115,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DialogueTest, EachOverflowPlaceHasItsOwnAddress) {
   std::vector<std::string> addresses;
-  for (const auto& lines : std::vector<std::vector<std::string>>{
-           {"1E20", "0", "0", "0", "1E20", "0"},
-           {"1", "0", "1E30", "0", "1E10", "0"},
-           {"1E-20", "0", "1E30", "0", "1E-20", "0"}}) {
+  for (const auto& lines :
+       std::vector<std::vector<std::string>>{{"1E20", "0", "0", "0", "1E20", "0"},
+                                             {"1", "0", "1E30", "0", "1E10", "0"},
+                                             {"1E-20", "0", "1E30", "0", "1E-20", "0"}}) {
     MemoryPlatform p;
     Console c{p};
     start_console(c);

@@ -58,11 +58,10 @@ TEST(ExtendedConversion, SinglesDoublesAndIntegersAreExact) {
 }
 
 TEST(ExtendedConversion, BitPatternsRoundTripAndX87DenormalsNormalise) {
-  for (const ExtendedBits pattern : {ExtendedBits{0x3FFF, 0x8000000000000000},
-                                     ExtendedBits{0xC000, 0xC90FDAA22168C235},
-                                     ExtendedBits{0x0001, 0x8000000000000000},
-                                     ExtendedBits{0x7FFE, 0xFFFFFFFFFFFFFFFF},
-                                     ExtendedBits{0x8000, 0}}) {
+  for (const ExtendedBits pattern :
+       {ExtendedBits{0x3FFF, 0x8000000000000000}, ExtendedBits{0xC000, 0xC90FDAA22168C235},
+        ExtendedBits{0x0001, 0x8000000000000000}, ExtendedBits{0x7FFE, 0xFFFFFFFFFFFFFFFF},
+        ExtendedBits{0x8000, 0}}) {
     const ExtendedBits back = to_bits(from_bits(pattern));
     EXPECT_EQ(back.sign_exponent, pattern.sign_exponent);
     EXPECT_EQ(back.significand, pattern.significand);
@@ -93,8 +92,7 @@ TEST(ExtendedSubtract, RoundsOnceWhateverTheExponentGap) {
   const std::vector<SubtractCase> cases = {
       {"1 - 2^-64 is exact", one, bits(0x3FBF, 0x8000000000000000), below_one},
       {"1 - 2^-65 is a tie: to the even 1", one, bits(0x3FBE, 0x8000000000000000), one},
-      {"1 - (2^-65 + 2^-128) lies below the tie", one, bits(0x3FBE, 0x8000000000000001),
-       below_one},
+      {"1 - (2^-65 + 2^-128) lies below the tie", one, bits(0x3FBE, 0x8000000000000001), below_one},
       {"1 - (2^-65 - 2^-129) lies above the tie", one, bits(0x3FBD, 0xFFFFFFFFFFFFFFFF), one},
       {"1 - 2^-200: the far operand only sticks", one, bits(0x3F37, 0x8000000000000000), one},
       {"1 + 2^-64 is a tie: to the even 1", one, bits(0xBFBF, 0x8000000000000000), one},
@@ -104,8 +102,8 @@ TEST(ExtendedSubtract, RoundsOnceWhateverTheExponentGap) {
       {"far larger subtrahend", bits(0x3F37, 0x8000000000000000), one,
        bits(0xBFFF, 0x8000000000000000)},
       {"(+1) - (+1) = +0", one, one, bits(0x0000, 0)},
-      {"(-1) - (-1) = +0", bits(0xBFFF, 0x8000000000000000),
-       bits(0xBFFF, 0x8000000000000000), bits(0x0000, 0)},
+      {"(-1) - (-1) = +0", bits(0xBFFF, 0x8000000000000000), bits(0xBFFF, 0x8000000000000000),
+       bits(0x0000, 0)},
       {"(-0) - (+0) = -0", bits(0x8000, 0), bits(0x0000, 0), bits(0x8000, 0)},
       {"(+0) - (+0) = +0", bits(0x0000, 0), bits(0x0000, 0), bits(0x0000, 0)},
       {"(-0) - (-0) = +0", bits(0x8000, 0), bits(0x8000, 0), bits(0x0000, 0)},
@@ -165,9 +163,9 @@ const std::vector<DialogueCase> dialogue_cases = {
     {"all coefficients zero", {0, 0, 0, 0, 0, 0}, {0.0f, 0.0f, 0.0f, {}, {}}},
     {"(-0) x 1 - 0 x 0 is -0, still zero", {-0.0f, 0, 0, 0, 1, 0}, {-0.0f, 0.0f, 0.0f, {}, {}}},
     // Underflow: 1E-50 is below half the smallest subnormal, 1E-40 is a subnormal.
-    {"det 1E-50 becomes +0", {1e-25f, 0, 1, 0, 1e-25f, 1},
-     {0.0f, -1e-25f, -1e-25f, {}, {}}},
-    {"subnormal det 1E-40, x = -1E50 overflows", {1e-20f, 0, 1e30f, 0, 1e-20f, 0},
+    {"det 1E-50 becomes +0", {1e-25f, 0, 1, 0, 1e-25f, 1}, {0.0f, -1e-25f, -1e-25f, {}, {}}},
+    {"subnormal det 1E-40, x = -1E50 overflows",
+     {1e-20f, 0, 1e30f, 0, 1e-20f, 0},
      {exact_product(1e-20f, 1e-20f), -exact_product(1e30f, 1e-20f), 0.0f, {}, 0.0f}},
     // Overflow of a stored difference.
     {"det_x = -1E40 overflows", {1, 0, 1e30f, 0, 1e10f, 0}, {1e10f, {}, 0.0f, {}, {}}},
@@ -322,14 +320,14 @@ class Operands {
     switch (between(0, 4)) {
       case 0: {
         std::uint32_t bits = 0;
-        do bits = static_cast<std::uint32_t>(random_()); while ((bits >> 23 & 0xFF) == 0xFF);
+        do bits = static_cast<std::uint32_t>(random_());
+        while ((bits >> 23 & 0xFF) == 0xFF);
         return plaxen::bit_cast<Single>(bits);
       }
       case 1:
       case 2: return single_of(sign, static_cast<std::uint32_t>(between(100, 154)));
       case 3: return single_of(sign, static_cast<std::uint32_t>(between(0, 2)));
-      default:
-        return plaxen::bit_cast<Single>(sign);
+      default: return plaxen::bit_cast<Single>(sign);
     }
   }
 
@@ -422,8 +420,9 @@ TEST_F(X87Differential, ProductDifference) {
       d = operands.near(b, operands.coin() ? -shift : operands.between(-45, 45) - shift);
     }
     disagreements.compare(product_difference(a, b, c, d),
-                          from_bits(testing::x87::product_difference(a, b, c, d)),
-                          [&] { return describe_singles({a, b, c, d}); });
+                          from_bits(testing::x87::product_difference(a, b, c, d)), [&] {
+                            return describe_singles({a, b, c, d});
+                          });
   }
   disagreements.expect_none();
 }
@@ -434,9 +433,11 @@ TEST_F(X87Differential, Divide) {
   for (int trial = 0; trial < differential_trials; ++trial) {
     const Single a = operands.single();
     Single b = 0;
-    while (b == 0) b = operands.coin() ? operands.near(a, operands.between(-3, 3)) : operands.single();
-    disagreements.compare(divide(a, b), from_bits(testing::x87::divide(a, b)),
-                          [&] { return describe_singles({a, b}); });
+    while (b == 0)
+      b = operands.coin() ? operands.near(a, operands.between(-3, 3)) : operands.single();
+    disagreements.compare(divide(a, b), from_bits(testing::x87::divide(a, b)), [&] {
+      return describe_singles({a, b});
+    });
   }
   disagreements.expect_none();
 }
@@ -446,11 +447,14 @@ TEST_F(X87Differential, MultiplyAndSubtract) {
   Disagreements products("multiply");
   Disagreements differences("subtract");
   for (int trial = 0; trial < differential_trials; ++trial) {
-    const int top = operands.one_in(10) ? operands.between(-8000, 8000) : operands.between(-200, 200);
+    const int top =
+        operands.one_in(10) ? operands.between(-8000, 8000) : operands.between(-200, 200);
     const ExtendedBits a = operands.extended(top);
     ExtendedBits b = operands.extended(operands.between(-8000, 8000));
-    products.compare(multiply(from_bits(a), from_bits(b)),
-                     from_bits(testing::x87::multiply(a, b)), [&] { return describe_bits({a, b}); });
+    products.compare(multiply(from_bits(a), from_bits(b)), from_bits(testing::x87::multiply(a, b)),
+                     [&] {
+                       return describe_bits({a, b});
+                     });
     // The subtrahend: far or near in exponent, just past the 64 bits of the minuend, or the
     // same magnitude with a few bits changed.
     const int gap = operands.one_in(3) ? operands.between(60, 68) : operands.between(0, 140);
@@ -460,8 +464,9 @@ TEST_F(X87Differential, MultiplyAndSubtract) {
                        a.significand ^ static_cast<std::uint64_t>(operands.between(0, 7))};
     }
     differences.compare(subtract(from_bits(a), from_bits(b)),
-                        from_bits(testing::x87::subtract(a, b)),
-                        [&] { return describe_bits({a, b}); });
+                        from_bits(testing::x87::subtract(a, b)), [&] {
+                          return describe_bits({a, b});
+                        });
   }
   products.expect_none();
   differences.expect_none();
@@ -479,14 +484,14 @@ TEST_F(X87Differential, RoundToSingleAndDouble) {
   };
   for (int trial = 0; trial < differential_trials; ++trial) {
     const ExtendedBits single_input = operands.one_in(10)
-        ? near_threshold(127, 0xFFFFFF8000000000)
-        : operands.extended(operands.between(-155, 130));
+                                          ? near_threshold(127, 0xFFFFFF8000000000)
+                                          : operands.extended(operands.between(-155, 130));
     singles.compare(show(round_to_single(from_bits(single_input))),
                     show(testing::x87::store_single(single_input)),
                     [&] { return describe_bits({single_input}); });
     const ExtendedBits double_input = operands.one_in(10)
-        ? near_threshold(1023, 0xFFFFFFFFFFFFFC00)
-        : operands.extended(operands.between(-1080, 1026));
+                                          ? near_threshold(1023, 0xFFFFFFFFFFFFFC00)
+                                          : operands.extended(operands.between(-1080, 1026));
     doubles.compare(show(round_to_double(from_bits(double_input))),
                     show(testing::x87::store_double(double_input)),
                     [&] { return describe_bits({double_input}); });

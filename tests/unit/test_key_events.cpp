@@ -115,9 +115,12 @@ TEST(KeyEvents, FunctionKeysUnderEachShift) {
     const std::string name = "F" + std::to_string(key + 1);
     check({
         {name, press(virtual_key, scan, 0), ext(scan)},
-        {"Shift-" + name, press(virtual_key, scan, 0, shift), ext(static_cast<std::uint8_t>(0x54 + key))},
-        {"Ctrl-" + name, press(virtual_key, scan, 0, ctrl), ext(static_cast<std::uint8_t>(0x5E + key))},
-        {"Alt-" + name, press(virtual_key, scan, 0, alt), ext(static_cast<std::uint8_t>(0x68 + key))},
+        {"Shift-" + name, press(virtual_key, scan, 0, shift),
+         ext(static_cast<std::uint8_t>(0x54 + key))},
+        {"Ctrl-" + name, press(virtual_key, scan, 0, ctrl),
+         ext(static_cast<std::uint8_t>(0x5E + key))},
+        {"Alt-" + name, press(virtual_key, scan, 0, alt),
+         ext(static_cast<std::uint8_t>(0x68 + key))},
     });
   }
   check({
@@ -134,10 +137,10 @@ TEST(KeyEvents, FunctionKeysUnderEachShift) {
 
 TEST(KeyEvents, AltWithLettersDigitsMinusAndEquals) {
   for (int letter = 0; letter < 26; ++letter) {
-    EXPECT_EQ(translate_key_event(press(static_cast<std::uint16_t>(vk::letter_a + letter),
-                                        letter_scan[letter],
-                                        static_cast<char16_t>(u'a' + letter), alt)),
-              ext(letter_scan[letter]))
+    EXPECT_EQ(
+        translate_key_event(press(static_cast<std::uint16_t>(vk::letter_a + letter),
+                                  letter_scan[letter], static_cast<char16_t>(u'a' + letter), alt)),
+        ext(letter_scan[letter]))
         << "Alt-" << static_cast<char>('A' + letter);
   }
   // Alt-1 to Alt-9 are 78 to 80, Alt-0 81.

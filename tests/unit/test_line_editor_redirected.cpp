@@ -18,7 +18,7 @@ TEST(LineEditorRedirected, LineEnds) {
     std::vector<Text> lines;
   };
   const std::vector<LineEndCase> cases = {
-      {"1\r2\r", {"1", "2"}},         {"1\n2\n", {"1", "2"}},         {"1\r\r2\r", {"1", "", "2"}},
+      {"1\r2\r", {"1", "2"}},       {"1\n2\n", {"1", "2"}},       {"1\r\r2\r", {"1", "", "2"}},
       {"1\n\n2\n", {"1", "", "2"}}, {"1\n\r2\r", {"1", "", "2"}}, {"1\r\n2\r", {"1", "", "2"}},
   };
   for (const LineEndCase& c : cases) {

@@ -47,8 +47,8 @@ TEST(NumberText, FixedForm) {
       {0x44960000, " 1200 "},  // zeros before the point are written
       {0x47F1205A, " 123456.7 "},
       {0x4996B438, " 1234567 "},
-      {0x4B18967F, " 9999999 "},    // largest Single below 10^7
-      {0x3C4A4533, " .0123456 "},   // seven places after the point
+      {0x4B18967F, " 9999999 "},   // largest Single below 10^7
+      {0x3C4A4533, " .0123456 "},  // seven places after the point
       {0x33D6BF95, " .0000001 "},  // seven places after the point, the value a little above
   });
 }
@@ -91,8 +91,8 @@ TEST(NumberText, ExponentForm) {
 // The form is chosen on the rounded digits, after any carry.
 TEST(NumberText, FormFollowsTheRoundedDigits) {
   expect_items({
-      {0x51BA43B7, " 1E+11 "},  // 99999997952: carry through all seven digits
-      {0x3C23D70A, " .01 "},    // .009999999776: carried, two places, fixed form
+      {0x51BA43B7, " 1E+11 "},         // 99999997952: carry through all seven digits
+      {0x3C23D70A, " .01 "},           // .009999999776: carried, two places, fixed form
       {0x3DCCCCCC, " 9.999999E-02 "},  // .0999999940: no carry, eight places needed
   });
 }
@@ -131,8 +131,8 @@ TEST(NumberOracle, RejectsWrongTexts) {
   };
   testing::NumberOracle oracle;
   for (const WrongText& c : wrong_texts) {
-    EXPECT_NE(oracle.fault(c.bits, c.text), "") << std::hex << "bits " << c.bits << " \""
-                                                << c.text << '"';
+    EXPECT_NE(oracle.fault(c.bits, c.text), "")
+        << std::hex << "bits " << c.bits << " \"" << c.text << '"';
   }
 }
 

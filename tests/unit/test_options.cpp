@@ -54,8 +54,8 @@ TEST(CommandLine, HelpFitsTheTerminalAndNamesWhatItMust) {
     EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number;
     EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blank on line " << number;
   }
-  for (const char* needed : {"--help", "--version", "Exit status", "Ctrl-C", "Esc", "| plaxen",
-                             "plaxen(1)"}) {
+  for (const char* needed :
+       {"--help", "--version", "Exit status", "Ctrl-C", "Esc", "| plaxen", "plaxen(1)"}) {
     EXPECT_NE(choice.text.find(needed), std::string::npos) << needed;
   }
 }
@@ -117,16 +117,32 @@ TEST(CommandLine, WriteErrorsAreReportedWithStatus1) {
     std::string errors;  // what standard error gets ("" for the refusal: its own line)
   };
   const Case cases[] = {
-      {"help to a full disk", {"--help"}, "/dev/full", "w", 1,
+      {"help to a full disk",
+       {"--help"},
+       "/dev/full",
+       "w",
+       1,
        "plaxen: write error: No space left on device\n"},
-      {"version to a full disk", {"--version"}, "/dev/full", "w", 1,
+      {"version to a full disk",
+       {"--version"},
+       "/dev/full",
+       "w",
+       1,
        "plaxen: write error: No space left on device\n"},
-      // The web build's C library (musl) fails the write without setting errno.
+  // The web build's C library (musl) fails the write without setting errno.
 #ifdef __EMSCRIPTEN__
-      {"help to a stream not open for writing", {"--help"}, "/dev/null", "r", 1,
+      {"help to a stream not open for writing",
+       {"--help"},
+       "/dev/null",
+       "r",
+       1,
        "plaxen: write error\n"},
 #else
-      {"help to a stream not open for writing", {"--help"}, "/dev/null", "r", 1,
+      {"help to a stream not open for writing",
+       {"--help"},
+       "/dev/null",
+       "r",
+       1,
        "plaxen: write error: Bad file descriptor\n"},
 #endif
       {"help written", {"--help"}, "/dev/null", "w", 0, ""},

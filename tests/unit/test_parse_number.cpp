@@ -12,9 +12,7 @@
 namespace plaxen {
 namespace {
 
-std::uint32_t bits_of(Single value) {
-  return plaxen::bit_cast<std::uint32_t>(value);
-}
+std::uint32_t bits_of(Single value) { return plaxen::bit_cast<std::uint32_t>(value); }
 
 // A typed line that converts to a value; `rest` is what stays after it ("" for a valid line).
 struct ValueCase {

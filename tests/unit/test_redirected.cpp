@@ -85,12 +85,12 @@ TEST_P(EndOfInput, StopsWithError62) {
   EXPECT_EQ(out.substr(0, at).substr(out.substr(0, at).rfind("\r\n") + 2), GetParam().last_line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, EndOfInput,
-    ::testing::Values(EndCase{"first", "", "a ? "}, EndCase{"third", "1\r2\r", "c ? "},
-                      EndCase{"sixth", "1\r2\r3\r4\r5\r", "c ? "},
-                      EndCase{"mid_line", "1\r2\r3\r4\r5\r12", "c ? "}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Entries, EndOfInput,
+                         ::testing::Values(EndCase{"first", "", "a ? "},
+                                           EndCase{"third", "1\r2\r", "c ? "},
+                                           EndCase{"sixth", "1\r2\r3\r4\r5\r", "c ? "},
+                                           EndCase{"mid_line", "1\r2\r3\r4\r5\r12", "c ? "}),
+                         CaseName());
 
 TEST_F(RedirectedTest, BreakByteStopsWithoutKeyWait) {
   run_program("1\r1\r12\x03");

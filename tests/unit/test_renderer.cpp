@@ -359,9 +359,7 @@ class RandomChanges {
         scroll_window(screen, pick(1, 3), attribute);
         put(screen, 24, 1, "line " + std::to_string(step), attribute);
         break;
-      case 3:
-        screen.cursor_visible = !screen.cursor_visible;
-        break;
+      case 3: screen.cursor_visible = !screen.cursor_visible; break;
       case 4:
         screen.cursor_row = static_cast<std::uint8_t>(pick(1, 25));
         screen.cursor_column = static_cast<std::uint8_t>(pick(1, 81));

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Items, FitRule,
 TEST_F(ScreenTest, NumberItemCountsItsTrailingBlank) {
   locate(console, 3, 70);
   print_number(console, 1234567.0f, Ending::stay);  // " 1234567 " : 9 characters
-  print_number(console, -1.0f, Ending::stay);        // "-1 ": 3 characters, 2 cells left
+  print_number(console, -1.0f, Ending::stay);       // "-1 ": 3 characters, 2 cells left
   EXPECT_EQ(row_text(screen(), 3), std::string(69, ' ') + " 1234567");
   EXPECT_EQ(row_text(screen(), 4), "-1");
   EXPECT_EQ(cursor(screen()).column, 4);
@@ -137,10 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"tab at 9 writes eight", "x\t", {5, 17}, 0},
                       ControlCase{"line feed", "\n", {6, 1}, 0},
                       ControlCase{"carriage return", "\r", {6, 1}, 0},
-                      ControlCase{"home", "\v", {1, 1}, 0},
-                      ControlCase{"right", "\x1c", {5, 9}, 0},
-                      ControlCase{"left", "\x1d", {5, 7}, 0},
-                      ControlCase{"up", "\x1e", {4, 8}, 0},
+                      ControlCase{"home", "\v", {1, 1}, 0}, ControlCase{"right", "\x1c", {5, 9}, 0},
+                      ControlCase{"left", "\x1d", {5, 7}, 0}, ControlCase{"up", "\x1e", {4, 8}, 0},
                       ControlCase{"down", "\x1f", {6, 8}, 0}),
     CaseName());
 

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "pseudo_terminal.h"
 #include "platform/posix/terminal_modes.h"
+#include "pseudo_terminal.h"
 
 namespace plaxen {
 namespace {
@@ -176,15 +176,20 @@ TEST(TypedByte, UndoesTheLineEndTranslationOfTheFoundSettings) {
     std::uint8_t queued, typed;
   };
   const Case cases[] = {
-      {ICRNL, 10, 13},         {ICRNL, 'a', 'a'},   {ICRNL, 127, 127},  // Enter, then others
-      {0, 10, 10},             {0, 13, 13},                             // nothing translated
-      {INLCR, 13, 10},         {ICRNL | INLCR, 10, 13}, {ICRNL | INLCR, 13, 10},  // swapped
+      {ICRNL, 10, 13},
+      {ICRNL, 'a', 'a'},
+      {ICRNL, 127, 127},  // Enter, then others
+      {0, 10, 10},
+      {0, 13, 13},  // nothing translated
+      {INLCR, 13, 10},
+      {ICRNL | INLCR, 10, 13},
+      {ICRNL | INLCR, 13, 10},  // swapped
   };
   for (const Case& c : cases) {
     termios found{};
     found.c_iflag = c.input_flags;
-    EXPECT_EQ(typed_byte(c.queued, found), c.typed) << "flags " << c.input_flags << ", byte "
-                                                    << int{c.queued};
+    EXPECT_EQ(typed_byte(c.queued, found), c.typed)
+        << "flags " << c.input_flags << ", byte " << int{c.queued};
   }
 }
 

@@ -14,10 +14,10 @@
 #include <thread>
 #include <utility>
 
-#include "pseudo_terminal.h"
-#include "signal_setup.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/terminal_modes.h"
+#include "pseudo_terminal.h"
+#include "signal_setup.h"
 
 namespace plaxen {
 namespace {
@@ -92,8 +92,7 @@ class TerminalPlatformTest : public ::testing::Test {
   }
   static bool same_modes(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
-           a.c_cc[VTIME] == b.c_cc[VTIME];
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
   }
 
   testing::PseudoTerminalPair pty_;
@@ -107,7 +106,8 @@ TEST_F(TerminalPlatformTest, ControlKeysAsCharactersAndKeyWaiting) {
   EXPECT_FALSE(platform.key_waiting());
   type("1\x03\x1a\r");
   EXPECT_TRUE(platform.key_waiting());
-  for (int code : {int{'1'}, 3, 26, 13}) EXPECT_EQ(platform.read_key(), character(static_cast<std::uint8_t>(code)));
+  for (int code : {int{'1'}, 3, 26, 13})
+    EXPECT_EQ(platform.read_key(), character(static_cast<std::uint8_t>(code)));
   EXPECT_FALSE(platform.key_waiting());
 }
 

@@ -11,11 +11,11 @@
 #include <csignal>
 #include <string>
 
+#include "platform/posix/descriptor_input.h"
+#include "platform/posix/terminal.h"
+#include "platform/posix/terminal_modes.h"
 #include "pseudo_terminal.h"
 #include "signal_setup.h"
-#include "platform/posix/terminal.h"
-#include "platform/posix/descriptor_input.h"
-#include "platform/posix/terminal_modes.h"
 
 namespace plaxen {
 namespace {
@@ -158,8 +158,8 @@ TEST_F(RedirectedInputTest, FilePositionFollowsTheCompletedLines) {
       {"carriage return at the very end", "1\r", 0, "1\r", 2, 2},
       {"started where an earlier reader left it", "1\r\n2\r\n3", 3, "2\r", 6, 6},
       {"beyond the first block", block_and_more, 0, block_and_more.substr(0, 5001), 5002, 5002},
-      {"line end split by the block end", split_line_end, 0, split_line_end.substr(0, 4096),
-       4097, 4097},
+      {"line end split by the block end", split_line_end, 0, split_line_end.substr(0, 4096), 4097,
+       4097},
       {"all of it, no line end", "12", 0, "12", 0, 2},
   };
   for (const Case& c : cases) {

@@ -70,8 +70,11 @@ class Operands {
 
 TEST(Wide, ProductsAreExact) {
   Operands operands(1);
-  const std::array<std::array<std::uint64_t, 2>, 5> edges{{
-      {0, 0}, {all_ones, all_ones}, {1ull << 32, 1ull << 32}, {all_ones, 1}, {0xFFFF'FFFF, 0xFFFF'FFFF}}};
+  const std::array<std::array<std::uint64_t, 2>, 5> edges{{{0, 0},
+                                                           {all_ones, all_ones},
+                                                           {1ull << 32, 1ull << 32},
+                                                           {all_ones, 1},
+                                                           {0xFFFF'FFFF, 0xFFFF'FFFF}}};
   for (int i = 0; i < trials + static_cast<int>(edges.size()); ++i) {
     const bool edge = i < static_cast<int>(edges.size());
     const std::uint64_t a = edge ? edges[static_cast<std::size_t>(i)][0] : operands.word();
@@ -88,13 +91,13 @@ TEST(Wide, QuotientsAndRemaindersAreExact) {
   Operands operands(2);
   // A divisor just above a power of two and a dividend just below a multiple of it make the
   // digit estimates too large; a divisor of 1 or of all ones tests the normalising shifts.
-  const std::array<std::uint64_t, 6> edge_divisors{1, 2, all_ones, 1ull << 63, (1ull << 32) + 1,
-                                                   0x8000'0000'0000'0001};
+  const std::array<std::uint64_t, 6> edge_divisors{
+      1, 2, all_ones, 1ull << 63, (1ull << 32) + 1, 0x8000'0000'0000'0001};
   for (int i = 0; i < trials; ++i) {
-    const std::uint64_t divisor = i < 6000 ? edge_divisors[static_cast<std::size_t>(i % 6)]
-                                           : operands.nonzero_word();
-    const Uint128 dividend = i % 7 == 0 ? Uint128{all_ones, all_ones} - operands.word()
-                                        : operands.wide();
+    const std::uint64_t divisor =
+        i < 6000 ? edge_divisors[static_cast<std::size_t>(i % 6)] : operands.nonzero_word();
+    const Uint128 dividend =
+        i % 7 == 0 ? Uint128{all_ones, all_ones} - operands.word() : operands.wide();
     const mpz_class n = to_mpz(dividend);
     const mpz_class d = to_mpz(divisor);
     const mpz_class quotient = n / d;
@@ -117,7 +120,8 @@ TEST(Wide, ShiftsSumsDifferencesAndOrderAreModulo2To128) {
     const mpz_class y = to_mpz(b);
     ASSERT_EQ(to_mpz(a << shift), modulo_2_128(x << static_cast<mp_bitcnt_t>(shift)))
         << hex(a) << " << " << shift;
-    ASSERT_EQ(to_mpz(a >> shift), x >> static_cast<mp_bitcnt_t>(shift)) << hex(a) << " >> " << shift;
+    ASSERT_EQ(to_mpz(a >> shift), x >> static_cast<mp_bitcnt_t>(shift))
+        << hex(a) << " >> " << shift;
     ASSERT_EQ(to_mpz(a + b), modulo_2_128(x + y)) << hex(a) << " + " << hex(b);
     ASSERT_EQ(to_mpz(a - b), modulo_2_128(x - y)) << hex(a) << " - " << hex(b);
     ASSERT_EQ(a < b, x < y) << hex(a) << " < " << hex(b);

@@ -14,10 +14,10 @@ TEST(ConsoleCells, GlyphInUtf16AndTheAttributeByteWithoutBlink) {
   };
   const Case cases[] = {
       {{'A', 0x07}, {u'A', 0x07}},
-      {{3, 0x1E}, {u'\u2665', 0x1E}},        // the heart, yellow on blue
-      {{0xDB, 0x4F}, {u'\u2588', 0x4F}},     // full block, bright white on red
-      {{0xFA, 0x8C}, {u'\u00B7', 0x0C}},     // blinking bright red: shown steady
-      {{0, 0xF0}, {u'\u2007', 0x70}},        // code 0 with blink on a grey background
+      {{3, 0x1E}, {u'\u2665', 0x1E}},     // the heart, yellow on blue
+      {{0xDB, 0x4F}, {u'\u2588', 0x4F}},  // full block, bright white on red
+      {{0xFA, 0x8C}, {u'\u00B7', 0x0C}},  // blinking bright red: shown steady
+      {{0, 0xF0}, {u'\u2007', 0x70}},     // code 0 with blink on a grey background
   };
   for (const Case& c : cases) {
     EXPECT_EQ(console_cell(c.cell), c.console) << "code " << int{c.cell.code};

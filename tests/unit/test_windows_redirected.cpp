@@ -75,9 +75,9 @@ TEST(WindowsRedirectedInput, FilePositionAfterTheLastLineAndAtTheEndAfterTheLast
   struct Case {
     const char* name;
     std::size_t keys;
-    std::string bytes;         // the keys' bytes: CR LF comes as one 13
-    DWORD while_running;       // the position with the reader still running (or killed)
-    DWORD given_back;          // the position after `give_back`
+    std::string bytes;    // the keys' bytes: CR LF comes as one 13
+    DWORD while_running;  // the position with the reader still running (or killed)
+    DWORD given_back;     // the position after `give_back`
   };
   const std::string file = "1\r\n2\r3\n45";
   const Case cases[] = {

@@ -18,12 +18,8 @@ std::uint16_t look_of(std::uint8_t code, Attribute attribute) {
   }
   return static_cast<std::uint16_t>((code << 8) | attribute);
 }
-std::uint8_t code_of(std::uint16_t look) {
-  return static_cast<std::uint8_t>(look >> 8);
-}
-bool is_blank(std::uint16_t look) {
-  return code_of(look) == 32;
-}
+std::uint8_t code_of(std::uint16_t look) { return static_cast<std::uint8_t>(look >> 8); }
+bool is_blank(std::uint16_t look) { return code_of(look) == 32; }
 
 // The terminal numbers its colours red 1, green 2, blue 4; the PC blue 1, green 2, red 4.
 int terminal_colour(int pc_colour) {
@@ -167,15 +163,9 @@ void Renderer::erase_for_shell(int row) {
   out_ += "\033[0m";  // SGR 0 again, for the shell
 }
 
-int Renderer::visible_rows() const {
-  return std::min(size_.rows, screen_rows);
-}
-int Renderer::visible_columns() const {
-  return std::min(size_.columns, screen_columns);
-}
-int Renderer::window_bottom() const {
-  return std::min(size_.rows, screen_rows - 1);
-}
+int Renderer::visible_rows() const { return std::min(size_.rows, screen_rows); }
+int Renderer::visible_columns() const { return std::min(size_.columns, screen_columns); }
+int Renderer::window_bottom() const { return std::min(size_.rows, screen_rows - 1); }
 
 Renderer::Look& Renderer::front(int row, int column) {
   return front_[static_cast<std::size_t>(row - 1) * screen_columns +

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/screen.h"
 #include "platform/cursor_style.h"
+#include "screen/screen.h"
 
 namespace plaxen {
 

@@ -15,8 +15,7 @@ namespace {
 // and what lies after it stays there for the next reader.
 bool is_regular_file(int fd) {
   struct stat status {};
-  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-         ::lseek(fd, 0, SEEK_CUR) >= 0;
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::lseek(fd, 0, SEEK_CUR) >= 0;
 }
 
 bool is_socket(int fd) {

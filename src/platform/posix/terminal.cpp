@@ -296,8 +296,8 @@ void TerminalPlatform::delay(int milliseconds) {
 }
 
 TerminalPlatform::Wake TerminalPlatform::wait(int timeout_ms) {
-  std::array<pollfd, 2> watched{{{streams_.input_fd, POLLIN, 0},
-                                 {terminal_signals::wakeup_fd(), POLLIN, 0}}};
+  std::array<pollfd, 2> watched{
+      {{streams_.input_fd, POLLIN, 0}, {terminal_signals::wakeup_fd(), POLLIN, 0}}};
   const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
   if (ready < 0) return Wake::signal;  // EINTR: the handler's byte is in the pipe
   if (ready == 0) return Wake::timeout;
@@ -346,9 +346,7 @@ Key TerminalPlatform::read_key() {
     // A buffered start of a sequence (a lone Esc) is decoded as it stands when no
     // further byte comes in time.
     switch (wait(decoder_.timeout_ms())) {
-      case Wake::input:
-        read_input();
-        break;
+      case Wake::input: read_input(); break;
       case Wake::timeout: {
         const std::optional<Key> key = decoder_.expire();
         take_replies();

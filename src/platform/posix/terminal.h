@@ -15,12 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "screen/platform.h"
-#include "screen/screen.h"
 #include "platform/cursor_style.h"
 #include "platform/display/display.h"
 #include "platform/key_decoder.h"
 #include "platform/posix/descriptor_input.h"
+#include "screen/platform.h"
+#include "screen/screen.h"
 
 namespace plaxen {
 

@@ -11,8 +11,8 @@ namespace plaxen {
 termios raw_mode(termios modes) {
   // Input: no signal on a break, no parity checks or stripping, no CR/NL translation (Enter
   // stays 13), no flow control.
-  modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | INPCK | ISTRIP | PARMRK | INLCR | IGNCR |
-                                          ICRNL | IXON | IXOFF);
+  modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | INPCK | ISTRIP | PARMRK | INLCR | IGNCR | ICRNL |
+                                          IXON | IXOFF);
   // Eight bits a character, without parity, so that every byte value comes through.
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   modes.c_cflag |= CS8;

@@ -8,12 +8,8 @@
 namespace plaxen::windows {
 namespace {
 
-constexpr Key character(std::uint8_t code) {
-  return {Key::Kind::character, code};
-}
-constexpr Key extended(std::uint8_t scan_code) {
-  return {Key::Kind::extended, scan_code};
-}
+constexpr Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
+constexpr Key extended(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
 
 // The virtual keys of the keys whose codes depend on Shift, Ctrl and Alt.
 struct NamedKey {

@@ -56,8 +56,7 @@ std::optional<std::size_t> HandleSource::read_at(std::int64_t offset,
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   // NOLINTEND(cppcoreguidelines-pro-type-union-access)
   DWORD count = 0;
-  const BOOL read =
-      ::ReadFile(input_, block.data(), static_cast<DWORD>(block.size()), &count, &at);
+  const BOOL read = ::ReadFile(input_, block.data(), static_cast<DWORD>(block.size()), &count, &at);
   const std::optional<std::size_t> outcome = read_outcome(read, count);
   if (kept) set_position(*kept);
   return outcome;

@@ -27,9 +27,9 @@ bool is_console(HANDLE handle) {
 
 // The console itself, for showing the screen while standard output is redirected.
 HANDLE open_console_output() {
-  HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
+  HANDLE console =
+      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
   return console == INVALID_HANDLE_VALUE ? nullptr : console;
 }
 
@@ -203,9 +203,9 @@ void WindowsPlatform::take_console_input() {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
       const auto unit = static_cast<char16_t>(key.uChar.UnicodeChar);
-      const std::optional<Key> translated = translate_key_event(
-          {key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode, unit,
-           key.dwControlKeyState});
+      const std::optional<Key> translated =
+          translate_key_event({key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode, unit,
+                               key.dwControlKeyState});
       if (!translated) continue;
       for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) {
         keys_.push_back(*translated);

@@ -16,11 +16,11 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/platform.h"
 #include "platform/display/display.h"
 #include "platform/windows/control_events.h"
 #include "platform/windows/redirected_input.h"
 #include "platform/windows/screen_buffer.h"
+#include "screen/platform.h"
 
 namespace plaxen::windows {
 

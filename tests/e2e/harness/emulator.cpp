@@ -43,24 +43,18 @@ struct EmulatorCallbacks {
   static int termprop(VTermProp prop, VTermValue* value, void* user) {
     auto& emulator = *static_cast<Emulator*>(user);
     switch (prop) {
-      case VTERM_PROP_CURSORVISIBLE:
-        emulator.cursor_visible_ = value->boolean != 0;
-        break;
-      case VTERM_PROP_CURSORBLINK:
-        emulator.cursor_blink_ = value->boolean != 0;
-        break;
+      case VTERM_PROP_CURSORVISIBLE: emulator.cursor_visible_ = value->boolean != 0; break;
+      case VTERM_PROP_CURSORBLINK: emulator.cursor_blink_ = value->boolean != 0; break;
       case VTERM_PROP_CURSORSHAPE:
-        emulator.cursor_shape_ = value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE
-                                     ? CursorShape::underline
-                                 : value->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT
-                                     ? CursorShape::bar
-                                     : CursorShape::block;
+        emulator.cursor_shape_ =
+            value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorShape::underline
+            : value->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::bar
+                                                               : CursorShape::block;
         break;
       case VTERM_PROP_ALTSCREEN:
         if (value->boolean != 0) emulator.alternate_screen_entered_ = true;
         break;
-      default:
-        break;
+      default: break;
     }
     return 1;
   }

@@ -31,8 +31,7 @@ void compare_row(const Emulator& screen, int row, std::string text, int colour, 
   text.erase(text.find_last_not_of(' ') + 1);  // trailing blanks look like empty cells
   const std::string shown = screen.row_text(row);
   if (shown != text) {
-    faults += "row " + std::to_string(row) + ": expected \"" + text + "\", got \"" +
-              shown + "\"\n";
+    faults += "row " + std::to_string(row) + ": expected \"" + text + "\", got \"" + shown + "\"\n";
     return;
   }
   for (int column = 1; column <= std::min(screen.columns(), screen_columns); ++column) {
@@ -40,8 +39,8 @@ void compare_row(const Emulator& screen, int row, std::string text, int colour, 
     const bool blank = cell.text == " ";
     if (cell.background != 0 || (!blank && (cell.foreground != colour || cell.blink != blink))) {
       faults += "row " + std::to_string(row) + ", column " + std::to_string(column) + ": " +
-                describe_cell(cell) + ", expected colour " + std::to_string(colour) +
-                " on 0" + (blink ? ", blinking" : "") + "\n";
+                describe_cell(cell) + ", expected colour " + std::to_string(colour) + " on 0" +
+                (blink ? ", blinking" : "") + "\n";
       return;
     }
   }
@@ -133,8 +132,8 @@ testing::AssertionResult shows_rows(const Emulator& screen, const std::vector<Ro
     for (const Row& r : rows) {
       if (r.row == row) expected = &r;
     }
-    compare_row(screen, row, expected ? expected->text : "", expected ? expected->colour : 0,
-                false, faults);
+    compare_row(screen, row, expected ? expected->text : "", expected ? expected->colour : 0, false,
+                faults);
   }
   return verdict(faults, screen);
 }

@@ -69,8 +69,7 @@ int stream(int slave, const char* file, int flags) {
   dup2(options.input_descriptor >= 0 ? options.input_descriptor
                                      : stream(slave, options.standard_input.c_str(), O_RDONLY),
        STDIN_FILENO);
-  dup2(stream(slave, options.standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC),
-       STDOUT_FILENO);
+  dup2(stream(slave, options.standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC), STDOUT_FILENO);
   dup2(slave, STDERR_FILENO);
   if (options.close_input) close(STDIN_FILENO);
   execve(program, argv, envp);
@@ -276,8 +275,7 @@ void PtySession::pump(std::chrono::milliseconds timeout) {
   if (fds[1].revents != 0) read_status();
 }
 
-testing::AssertionResult PtySession::wait_until(const Condition& condition,
-                                                std::string_view what,
+testing::AssertionResult PtySession::wait_until(const Condition& condition, std::string_view what,
                                                 std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
@@ -292,10 +290,9 @@ testing::AssertionResult PtySession::wait_until(const Condition& condition,
     if (left <= 0) break;
     pump(std::chrono::milliseconds(left));
   }
-  return testing::AssertionFailure()
-         << "waited " << timeout.count() << " ms for " << what << "; the job "
-         << describe(status_) << "\n"
-         << emulator_.dump();
+  return testing::AssertionFailure() << "waited " << timeout.count() << " ms for " << what
+                                     << "; the job " << describe(status_) << "\n"
+                                     << emulator_.dump();
 }
 
 testing::AssertionResult PtySession::wait_for_status(
@@ -345,8 +342,8 @@ testing::AssertionResult PtySession::wait_until_blocked(std::chrono::millisecond
     pump(poll_interval);
   }
   return testing::AssertionFailure() << "waited " << timeout.count()
-                                     << " ms for the job to block; it " << describe(status_)
-                                     << "\n" << emulator_.dump();
+                                     << " ms for the job to block; it " << describe(status_) << "\n"
+                                     << emulator_.dump();
 }
 
 // The kernel hands bytes written to the pty's controller to the terminal side a moment
@@ -365,9 +362,10 @@ testing::AssertionResult PtySession::wait_until_input_read(std::chrono::millisec
     if (status_.ended() || milliseconds_until(deadline) <= 0) break;
     pump(poll_interval);
   }
-  return testing::AssertionFailure() << "waited " << timeout.count()
-                                     << " ms for the job to read its input; it "
-                                     << describe(status_) << "\n" << emulator_.dump();
+  return testing::AssertionFailure()
+         << "waited " << timeout.count() << " ms for the job to read its input; it "
+         << describe(status_) << "\n"
+         << emulator_.dump();
 }
 
 void PtySession::drain_for(std::chrono::milliseconds period) {

@@ -98,7 +98,8 @@ class PtySession {
   testing::AssertionResult wait_until_blocked(std::chrono::milliseconds timeout = default_timeout);
   // Waits until the job has read every byte the terminal has for it (keys and replies) and
   // waits again, taking in its output meanwhile.
-  testing::AssertionResult wait_until_input_read(std::chrono::milliseconds timeout = default_timeout);
+  testing::AssertionResult wait_until_input_read(
+      std::chrono::milliseconds timeout = default_timeout);
   // Reads whatever output arrives within `period`.
   void drain_for(std::chrono::milliseconds period);
 

@@ -117,19 +117,17 @@ void append_row_text(std::string& out, const Emulator& screen, int row) {
 std::string picture(const Emulator& screen) {
   const int width = screen.columns() * cell_width + 2 * margin;
   const int height = screen.rows() * row_height + 2 * margin;
-  const std::string size = "width=\"" + std::to_string(width) + "\" height=\"" +
-                           std::to_string(height) + "\"";
+  const std::string size =
+      "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
   const std::string origin = "-" + std::to_string(margin);
-  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + " viewBox=\"" +
-                    origin + " " + origin + " " + std::to_string(width) + " " +
-                    std::to_string(height) + "\">\n" +
-                    "<title>plaxen: the screen after a run that solves X+Y-3=0 and X-Y-1=0" +
-                    "</title>\n" + "<rect x=\"" + origin + "\" y=\"" + origin + "\" " + size +
-                    " " + fill(0) + "/>\n";
+  std::string out =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + " viewBox=\"" + origin + " " + origin +
+      " " + std::to_string(width) + " " + std::to_string(height) + "\">\n" +
+      "<title>plaxen: the screen after a run that solves X+Y-3=0 and X-Y-1=0" + "</title>\n" +
+      "<rect x=\"" + origin + "\" y=\"" + origin + "\" " + size + " " + fill(0) + "/>\n";
   append_backgrounds(out, screen);
   out += "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" +
-         std::to_string(font_size) +
-         "\" xml:space=\"preserve\" style=\"white-space: pre\">\n";
+         std::to_string(font_size) + "\" xml:space=\"preserve\" style=\"white-space: pre\">\n";
   for (int row = 1; row <= screen.rows(); ++row) append_row_text(out, screen, row);
   out += "</g>\n</svg>\n";
   return out;

@@ -105,12 +105,8 @@ mpq_class scaled(const mpz_class& significand, long decimal_exponent) {
   return value;
 }
 
-char capital(char code) {
-  return code >= 'a' && code <= 'z' ? static_cast<char>(code - 32) : code;
-}
-bool decimal_digit(char code) {
-  return code >= '0' && code <= '9';
-}
+char capital(char code) { return code >= 'a' && code <= 'z' ? static_cast<char>(code - 32) : code; }
+bool decimal_digit(char code) { return code >= '0' && code <= '9'; }
 
 ExactResult result_of(std::uint16_t error, std::uint32_t bits, std::size_t rest) {
   return {error, error == 0 ? bits : 0, rest};

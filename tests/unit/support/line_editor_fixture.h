@@ -19,12 +19,8 @@ namespace plaxen::line_editor_test {
 
 using Keys = std::vector<Key>;
 
-inline constexpr Key character(std::uint8_t code) {
-  return {Key::Kind::character, code};
-}
-inline constexpr Key extended(std::uint8_t scan_code) {
-  return {Key::Kind::extended, scan_code};
-}
+inline constexpr Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
+inline constexpr Key extended(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
 
 // Extended keys by their PC scan codes.
 inline constexpr Key home = extended(0x47);

@@ -39,9 +39,7 @@ Key MemoryPlatform::read_key() {
   return next.key;
 }
 
-bool MemoryPlatform::key_waiting() {
-  return !queue_.empty() && !at_gap_;
-}
+bool MemoryPlatform::key_waiting() { return !queue_.empty() && !at_gap_; }
 
 void MemoryPlatform::discard_typeahead() {
   ++discards;

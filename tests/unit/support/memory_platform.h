@@ -31,11 +31,11 @@ class MemoryPlatform : public Platform {
   void type_lines(const std::vector<std::string>& lines);
 
   // What the run did.
-  TextScreen shown{};            // the last frame shown
+  TextScreen shown{};  // the last frame shown
   int frames = 0;
   int bells = 0;
-  std::vector<int> delays;       // milliseconds of every delay
-  std::string output;            // bytes written to the redirected standard output
+  std::vector<int> delays;  // milliseconds of every delay
+  std::string output;       // bytes written to the redirected standard output
   int discards = 0;
   bool finished = false;
 

@@ -14,8 +14,8 @@ struct ReadText {
   bool exponent_form = false;
   bool zero = false;
   int point = 0;
-  int count = 0;              // n
-  unsigned long digits = 0;   // d1..dn as an integer, while n is at most 7
+  int count = 0;             // n
+  unsigned long digits = 0;  // d1..dn as an integer, while n is at most 7
   char first_digit = 0;
   char last_digit = 0;
 

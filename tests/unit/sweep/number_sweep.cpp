@@ -117,12 +117,13 @@ std::vector<std::uint32_t> exact_ties() {
 // (where rounding carries into a new digit), the 4999999/5000000 edge of the leading
 // digit, and the halves between them; and the ends of the normal range.
 std::vector<std::uint32_t> decimal_edges() {
-  constexpr std::array<const char*, 7> digits = {"1",         "1.0000005", "9.999999", "9.9999995",
+  constexpr std::array<const char*, 7> digits = {"1",        "1.0000005", "9.999999", "9.9999995",
                                                  "4.999999", "4.9999995", "5"};
   constexpr int neighbours = 32;  // patterns on each side of an edge
   std::vector<std::uint32_t> centres = {0x00800000, 0x7F7FFFFF};
   for (int exponent = -46; exponent <= 39; ++exponent) {
-    for (const char* d : digits) centres.push_back(nearest(std::string(d) + "e" + std::to_string(exponent)));
+    for (const char* d : digits)
+      centres.push_back(nearest(std::string(d) + "e" + std::to_string(exponent)));
   }
   std::vector<std::uint32_t> edges;
   for (const std::uint32_t centre : centres) {
@@ -159,7 +160,9 @@ std::vector<Family> boundary_families() {
 Family strided(std::uint64_t stride) {
   const std::uint64_t offset = stride / 2;
   return {"strided", (all_patterns - offset + stride - 1) / stride,
-          [offset, stride](std::uint64_t i) { return static_cast<std::uint32_t>(offset + i * stride); }};
+          [offset, stride](std::uint64_t i) {
+            return static_cast<std::uint32_t>(offset + i * stride);
+          }};
 }
 
 // Checks the patterns of indices [first, last) of `family`.

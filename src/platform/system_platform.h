@@ -1,5 +1,5 @@
 // The platform of the system the program is built for: the terminal platform on POSIX
-// systems, the console platform on Windows, the page's platform in a web browser.
+// systems, the Windows platform on Windows, the page's platform in a web browser.
 #pragma once
 
 #ifdef _WIN32

@@ -1,8 +1,9 @@
 // What the console needs of the machine: a display for the screen model, a keyboard, the
 // standard streams and a clock for pauses. Each system implements it once (the terminal
-// platform on POSIX systems, the console platform on Windows); the tests implement it in
-// memory. An implementation sees only the screen model (screen/screen.h), never the
-// console's operations, and the console calls it from one thread.
+// platform on POSIX systems, the Windows platform on Windows, the page's platform in a
+// web browser); the tests implement it in memory. An implementation sees only the screen
+// model (screen/screen.h), never the console's operations, and the console calls it from
+// one thread.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-// The cell API's pieces of the Windows console platform: cells as the console stores them
+// The cell API's pieces of the Windows platform: cells as the console stores them
 // and the cursor sizes of the two shapes.
 #include <gtest/gtest.h>
 

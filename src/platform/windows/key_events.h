@@ -1,7 +1,7 @@
 // Key events of the Windows console into the keys of the console: the character code a
 // key types, or the PC scan code of an extended key, with the codes the PC keyboard gives
 // for each key under Shift, Ctrl and Alt. Pure and free of the system's headers, so that
-// the translation is tested on every system; console_platform.cpp fills a `KeyEvent` from
+// the translation is tested on every system; windows_platform.cpp fills a `KeyEvent` from
 // each KEY_EVENT_RECORD.
 #pragma once
 

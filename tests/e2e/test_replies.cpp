@@ -14,7 +14,7 @@ namespace {
 const std::string da1 = "\033[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
 // A pty that answers nothing: the prompt is on the screen by the time the program first
-// waits for anything (the old wait for the replies blocked with the screen still blank).
+// waits for anything.
 TEST(Replies, SilentTerminalGetsThePromptAtOnce) {
   LaunchOptions options;
   options.answers_queries = false;

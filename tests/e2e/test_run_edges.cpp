@@ -95,8 +95,8 @@ TEST(TypedAhead, KeysKeepTheirMeaning) {
 // orderly end, the stops, the signals (a crash among them), a stop and continue. Here the
 // terminals that report no style.
 
-// A terminal that does not know the question answers only DA1: the run starts without
-// waiting for more, and ends with the terminal's default style (DECSCUSR 0).
+// A terminal that does not know the question answers only DA1: the run ends with the
+// terminal's default style (DECSCUSR 0).
 TEST(CursorStyle, UnreportedIsTheTerminalsDefault) {
   LaunchOptions options;
   options.answers_style_query = false;

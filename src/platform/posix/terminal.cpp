@@ -158,7 +158,6 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
       display_fd_(output_terminal_  ? streams.output_fd
                   : input_terminal_ ? open_terminal_of(streams.input_fd)
                                     : -1),
-      display_opened_(!output_terminal_ && display_fd_ >= 0),
       // The keyboard is put into raw mode; a display alone, while the keys come from a
       // file or a pipe, only stops echoing what is typed on it.
       modes_fd_(input_terminal_                                      ? streams.input_fd
@@ -252,7 +251,8 @@ TerminalPlatform::~TerminalPlatform() {
   give_back_terminal();
   give_back_input();
   if (streams_.handle_signals) terminal_signals::uninstall();
-  if (display_opened_) ::close(display_fd_);
+  // A display that is not standard output was opened here.
+  if (!output_terminal_ && display_fd_ >= 0) ::close(display_fd_);
   if (restore_fd_ >= 0) ::close(restore_fd_);
 }
 

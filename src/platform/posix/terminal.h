@@ -94,7 +94,6 @@ class TerminalPlatform final : public Platform {
   bool output_terminal_;
   // Where frames go; -1: nowhere. Opened here when it is not standard output.
   int display_fd_ = -1;
-  bool display_opened_ = false;
   // A non-blocking descriptor of the display for the signal handlers; -1: none.
   int restore_fd_ = -1;
   // The terminal whose modes are changed for the run: the keyboard, or the display.

@@ -100,8 +100,7 @@ WindowsPlatform::WindowsPlatform()
       output_console_(is_console(output_)),
       display_(output_console_  ? output_
                : input_console_ ? open_console_output()
-                                : nullptr),
-      display_opened_(!output_console_ && display_ != nullptr) {
+                                : nullptr) {
   control_events::install();
   if (input_console_) {
     ::GetConsoleMode(input_, &found_.input_mode);
@@ -119,7 +118,8 @@ WindowsPlatform::~WindowsPlatform() {
   give_back();
   if (redirected_input_) redirected_input_->give_back();
   control_events::uninstall();
-  if (display_opened_) ::CloseHandle(display_);
+  // A display that is not standard output was opened here.
+  if (!output_console_ && display_ != nullptr) ::CloseHandle(display_);
 }
 
 void WindowsPlatform::give_back() {

@@ -65,7 +65,6 @@ class WindowsPlatform final : public Platform {
   bool input_console_;
   bool output_console_;
   HANDLE display_ = nullptr;  // where frames go; nullptr: nowhere
-  bool display_opened_ = false;
   control_events::FoundConsole found_{};
   bool given_back_ = true;
   std::optional<ScreenBuffer> screen_buffer_;  // the cells of a console without VT frames

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace plaxen {
@@ -442,10 +441,9 @@ Step decode_utf8(const Input& in) {
     if (!fits) return as_code();
     value = (value << 6) | (next & 0x3Fu);
   }
-  const std::optional<std::uint8_t> code = cp437::from_code_point(value);
-  // Code 0 is no character key: the keyboard's null is the extended key 3.
-  if (!code || *code == 0) return nothing(form->length);
-  return key_step({Key::Kind::glyph, *code}, form->length);
+  const std::optional<Key> key = glyph_key(value);
+  if (!key) return nothing(form->length);
+  return key_step(*key, form->length);
 }
 
 Step decode_front(const Input& in) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace plaxen {
 namespace {
 
@@ -70,6 +72,12 @@ std::optional<Key> pc_alt_key(char c) {
     return extended(other_codes[at]);
   }
   return std::nullopt;
+}
+
+std::optional<Key> glyph_key(char32_t character) {
+  const std::optional<std::uint8_t> code = cp437::from_code_point(character);
+  if (!code || *code == 0) return std::nullopt;
+  return Key{Key::Kind::glyph, *code};
 }
 
 }  // namespace plaxen

@@ -1,8 +1,8 @@
 // The keys of the PC keyboard as the console knows them: for each named key, alone and
 // with Shift, Ctrl or Alt, the character code or extended scan code it gives, and the
-// scan codes of Alt with the keys of the main block. Every backend that starts from
-// named keys (a terminal's sequences, Windows key events, a browser's key codes) takes
-// its codes from here. Pure.
+// scan codes of Alt with the keys of the main block; and the glyph key of a character
+// that arrives as text. Every backend that starts from named keys (a terminal's
+// sequences, Windows key events, a browser's key codes) takes its codes from here. Pure.
 #pragma once
 
 #include <cstdint>
@@ -51,5 +51,11 @@ Key pc_key(PcKey key, Modifiers modifiers);
 // its scan code for the letters and the punctuation keys, 78-83 hexadecimal for the
 // digits 1 to 0, minus and equals. Nothing for a character of no such key.
 std::optional<Key> pc_alt_key(char c);
+
+// A character that arrives as text (UTF-8 from a terminal, Unicode from a key event or a
+// browser): the glyph key of its code page 437 code, which never acts as the control key
+// of that code. Nothing for a character without a glyph there, nor for code 0: the
+// keyboard's null is the extended key 3.
+std::optional<Key> glyph_key(char32_t character);
 
 }  // namespace plaxen

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace plaxen::web {
@@ -127,10 +126,7 @@ std::optional<Key> text_key(char32_t character, bool as_glyph) {
     const auto code = static_cast<std::uint8_t>(character);
     return Key{as_glyph ? Key::Kind::glyph : Key::Kind::character, code};
   }
-  const std::optional<std::uint8_t> code = cp437::from_code_point(character);
-  // Code 0 is no character key: the keyboard's null is the extended key 3.
-  if (!code || *code == 0) return std::nullopt;
-  return Key{Key::Kind::glyph, *code};
+  return glyph_key(character);
 }
 
 }  // namespace plaxen::web

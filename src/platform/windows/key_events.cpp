@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace plaxen::windows {
@@ -72,9 +71,7 @@ bool composes_code(const KeyEvent& event) {
 std::optional<Key> typed_character(char16_t typed) {
   if (typed == 0) return std::nullopt;
   if (typed < 0x80) return character(static_cast<std::uint8_t>(typed));
-  const std::optional<std::uint8_t> code = cp437::from_code_point(typed);
-  if (!code || *code == 0) return std::nullopt;
-  return Key{Key::Kind::glyph, *code};
+  return glyph_key(typed);
 }
 
 // The code Alt and the keypad's digits composed, which the console gives as the character

@@ -28,10 +28,17 @@ struct Case {
   std::vector<Key> keys;
 };
 
-// Every key the decoder gives after each read (and after each pause).
-std::vector<Key> decode(const std::vector<std::string>& reads, std::uint8_t erase = 127) {
-  KeyDecoder decoder(erase);
+struct Decoded {
   std::vector<Key> keys;
+  std::vector<std::string> replies;
+  friend bool operator==(const Decoded&, const Decoded&) = default;
+};
+
+// The keys and replies the decoder gives after each read (and after each pause), replies
+// named by what they say.
+Decoded decode_with_replies(const std::vector<std::string>& reads, std::uint8_t erase = 127) {
+  KeyDecoder decoder(erase);
+  Decoded decoded;
   for (const std::string& read : reads) {
     std::optional<Key> key;
     if (read == pause) {
@@ -40,9 +47,18 @@ std::vector<Key> decode(const std::vector<std::string>& reads, std::uint8_t eras
       decoder.feed(read);
       key = decoder.next_key();
     }
-    for (; key; key = decoder.next_key()) keys.push_back(*key);
+    for (; key; key = decoder.next_key()) decoded.keys.push_back(*key);
+    while (const std::optional<TerminalReply> reply = decoder.next_reply()) {
+      const bool attributes = reply->kind == TerminalReply::Kind::device_attributes;
+      decoded.replies.push_back(attributes ? "DA1" : reply->setting);
+    }
   }
-  return keys;
+  return decoded;
+}
+
+// Every key the decoder gives.
+std::vector<Key> decode(const std::vector<std::string>& reads, std::uint8_t erase = 127) {
+  return decode_with_replies(reads, erase).keys;
 }
 
 void check(const std::vector<Case>& cases, std::uint8_t erase = 127) {
@@ -329,33 +345,6 @@ const std::vector<ReplyCase> reply_cases = {
     {"Alt-P, then the replies", {"\033P", pause, decrqss + da1}, {ext(0x19)}, {"2 q", "DA1"}},
     {"Alt-P with the replies behind it", {"\033P" + da1 + decrqss}, {ext(0x19)}, {"DA1", "2 q"}},
 };
-
-struct Decoded {
-  std::vector<Key> keys;
-  std::vector<std::string> replies;
-  friend bool operator==(const Decoded&, const Decoded&) = default;
-};
-
-// The keys and replies of the reads, replies named by what they say.
-Decoded decode_with_replies(const std::vector<std::string>& reads) {
-  KeyDecoder decoder;
-  Decoded decoded;
-  for (const std::string& read : reads) {
-    std::optional<Key> key;
-    if (read == pause) {
-      key = decoder.expire();
-    } else {
-      decoder.feed(read);
-      key = decoder.next_key();
-    }
-    for (; key; key = decoder.next_key()) decoded.keys.push_back(*key);
-    while (const std::optional<TerminalReply> reply = decoder.next_reply()) {
-      const bool attributes = reply->kind == TerminalReply::Kind::device_attributes;
-      decoded.replies.push_back(attributes ? "DA1" : reply->setting);
-    }
-  }
-  return decoded;
-}
 
 // The reads with the one at `index` cut into two at `at`, or into single bytes (`at` 0).
 std::vector<std::string> cut(std::vector<std::string> reads, std::size_t index, std::size_t at) {

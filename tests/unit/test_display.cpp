@@ -217,6 +217,34 @@ TEST(CellDisplay, WritesTheChangedRowsOfTheViewThenTheCursor) {
   EXPECT_EQ(sink.taken(), Calls{}) << "nothing shown after the end";
 }
 
+// The rows written since the last frame stay in sight when they fit with the cursor: on
+// 60x20 (19 rows of the screen) the result line that retries pushed down to row 20, while
+// the march's cursor is back on row 16 when the next frame comes.
+TEST(CellDisplay, RowsWrittenBelowThePartComeInSightWithTheCursor) {
+  RecordingSink sink;
+  CellDisplay display(sink, {20, 60});
+  TextScreen screen = marked_screen();
+  screen.cursor_row = 18;  // the last prompt
+  display.show(screen);
+  EXPECT_EQ(sink.last_view.at(1, 1).code, 'A') << "rows 1 to 19";
+  screen.at(20, 1).code = 'R';  // the result line
+  screen.cursor_row = 16;
+  display.show(screen);
+  EXPECT_EQ(sink.last_view.at(1, 1).code, 'B') << "rows 2 to 20";
+  EXPECT_EQ(sink.last_view.at(19, 1).code, 'R');
+  // A row written that cannot be in sight with the cursor moves nothing (the key line on
+  // row 25 while a line is typed on row 5).
+  screen.at(25, 1).code = 'K';
+  screen.cursor_row = 5;
+  display.show(screen);
+  EXPECT_EQ(sink.last_view.at(1, 1).code, 'B') << "rows 2 to 20";
+  // The end takes the rows written since the last frame too.
+  screen.at(24, 1).code = 'H';
+  screen.cursor_row = 16;
+  display.finish(screen);
+  EXPECT_EQ(sink.last_view.at(1, 1).code, 'F') << "rows 6 to 24";
+}
+
 #if PLAXEN_HAVE_VTERM
 // A VT display of 60x20 (a terminal, or a Windows console in VT mode): the view with the
 // notice while the run goes on; at the end the notice erased and the shell's line below

@@ -19,6 +19,16 @@ bool holds_something(const TextScreen& view, int row) {
   return false;
 }
 
+// The last row whose cells differ between two screens; 0 when none does.
+int last_changed_row(const TextScreen& before, const TextScreen& after) {
+  for (int row = screen_rows; row >= 1; --row) {
+    for (int column = 1; column <= screen_columns; ++column) {
+      if (before.at(row, column) != after.at(row, column)) return row;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int shell_row(const TextScreen& view, TerminalSize size) {
@@ -28,8 +38,12 @@ int shell_row(const TextScreen& view, TerminalSize size) {
 }
 
 void Display::show(const TextScreen& screen) {
-  draw(view_.of(screen, size_));
+  draw(view_.of(screen, size_, ScreenView::Notice::shown, written_row(screen)));
   shown_ = screen;
+}
+
+int Display::written_row(const TextScreen& screen) const {
+  return shown_ ? last_changed_row(*shown_, screen) : 0;
 }
 
 void Display::resize(TerminalSize size) {
@@ -42,7 +56,7 @@ void Display::repaint() {
 }
 
 void Display::finish(const TextScreen& screen) {
-  const TextScreen& view = view_.of(screen, size_, ScreenView::Notice::erased);
+  const TextScreen& view = view_.of(screen, size_, ScreenView::Notice::erased, written_row(screen));
   draw_last(view, shell_row(view, size_));
   shown_.reset();
 }

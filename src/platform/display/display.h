@@ -82,6 +82,9 @@ class Display {
   virtual void lose_contents() = 0;
 
  private:
+  // The last row `screen` changed since the last frame; 0 for none, or for a first frame.
+  int written_row(const TextScreen& screen) const;
+
   TerminalSize size_;
   ScreenView view_;
   std::optional<TextScreen> shown_;

@@ -25,7 +25,8 @@ int ScreenView::follow(int first, int place, int shown) {
   return std::clamp(first, 1, screen_rows - shown + 1);
 }
 
-const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size, Notice notice) {
+const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size, Notice notice,
+                                 int written_row) {
   if (size.rows >= screen_rows && size.columns >= screen_columns) return screen;
   // 1. The part shown: every row but the notice's, all columns, each at most the screen's.
   const bool with_notice = size.rows >= 2;
@@ -35,6 +36,8 @@ const TextScreen& ScreenView::of(const TextScreen& screen, TerminalSize size, No
   // back left with the cursor, so that the prompt of the next line is in sight.
   const int cursor_column = screen.shown_cursor_column();
   top_ = follow(top_, screen.cursor_row, rows);
+  const int top_for_written = written_row - rows + 1;
+  if (top_for_written > top_ && top_for_written <= screen.cursor_row) top_ = top_for_written;
   const int left = std::max(1, cursor_column - columns + 1);
   // 3. That part at the top left, then the notice, the rest blank.
   view_ = screen;

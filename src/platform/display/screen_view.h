@@ -20,10 +20,14 @@ class ScreenView {
   // `screen` itself on a terminal of 80x25 or more. On a smaller one: a screen whose top
   // left holds the part that fits (the notice row aside), with the cursor where that part
   // shows it; on a terminal of one row, the cursor's row alone. The rows move only as far
-  // as the cursor needs; the columns start as far left as the cursor allows, as every
-  // row's text (a prompt, a message) starts at column 1. With `Notice::erased` the notice's row is
-  // blank. The result lives until the next call.
-  const TextScreen& of(const TextScreen& screen, TerminalSize size, Notice notice = Notice::shown);
+  // as the cursor needs, and down to `written_row` (a row written since the last frame, 0
+  // for none) when that row fits in sight with the cursor: the cursor may have gone back
+  // up before the frame, as the farewell's march does above the result line. The columns
+  // start as far left as the cursor allows, as every row's text (a prompt, a message)
+  // starts at column 1. With `Notice::erased` the notice's row is blank. The result lives
+  // until the next call.
+  const TextScreen& of(const TextScreen& screen, TerminalSize size, Notice notice = Notice::shown,
+                       int written_row = 0);
 
   // The notice on a terminal of `size`.
   static std::string notice(TerminalSize size);

@@ -23,6 +23,8 @@
 namespace plaxen {
 namespace {
 
+using terminal_signals::in_background_of;
+
 termios modes_of(int fd) {
   termios modes{};
   if (fd >= 0) ::tcgetattr(fd, &modes);
@@ -111,13 +113,6 @@ std::size_t queued_input(int fd) {
   int count = 0;
   if (::ioctl(fd, FIONREAD, &count) != 0 || count < 0) return 0;
   return static_cast<std::size_t>(count);
-}
-
-// Whether this process is a background job of the terminal: changing the modes of its
-// controlling terminal would stop it. Another terminal has no jobs (tcgetpgrp fails).
-bool in_background_of(int fd) {
-  const pid_t foreground = ::tcgetpgrp(fd);
-  return foreground >= 0 && foreground != ::getpgrp();
 }
 
 timespec after_milliseconds(int milliseconds) {

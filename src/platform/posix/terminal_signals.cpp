@@ -66,18 +66,11 @@ void restore_terminal() {
   if (terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
 }
 
-// Whether the process is not a background job of the terminal `fd` (a terminal that is not
-// its controlling one has no jobs).
-bool in_foreground_of(int fd) {
-  const pid_t foreground = ::tcgetpgrp(fd);
-  return foreground < 0 || foreground == ::getpgrp();
-}
-
 // The terminal raw again, and the display repainted as soon as the program can. A job
 // continued in the background leaves the terminal to the shell: it is made raw again on
 // the continue that brings the job to the foreground.
 void resume_terminal() {
-  if (attached && terminal_input_fd >= 0 && in_foreground_of(terminal_input_fd)) {
+  if (attached && terminal_input_fd >= 0 && !in_background_of(terminal_input_fd)) {
     ::tcsetattr(terminal_input_fd, TCSANOW, &raw_modes);
   }
   resume_pending = 1;
@@ -244,6 +237,11 @@ void attach_terminal(int input_fd, int output_fd, const termios& found, const te
 }
 
 void detach_terminal() { attached = 0; }
+
+bool in_background_of(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground >= 0 && foreground != ::getpgrp();
+}
 
 int wakeup_fd() { return wakeup_pipe[0]; }
 

@@ -32,6 +32,11 @@ void attach_terminal(int input_fd, int output_fd, const termios& found, const te
 // The terminal has been given back for good: the handlers leave it alone.
 void detach_terminal();
 
+// Whether this process is a background job of the terminal `fd`: changing the terminal's
+// modes would stop it. A terminal that is not the controlling one has no jobs (tcgetpgrp
+// fails). Safe in a signal handler.
+bool in_background_of(int fd);
+
 // Readable after every signal the program acts on while it waits; -1 before `install`.
 int wakeup_fd();
 // Empties the wakeup pipe; the events stay until they are taken.

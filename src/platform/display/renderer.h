@@ -47,7 +47,6 @@ class Renderer {
   // The terminal's size changed, or its contents were lost: the next frame repaints all.
   void resize(TerminalSize size);
   void invalidate();
-  TerminalSize size() const { return size_; }
   // The last frame of a run: the screen as it stands, then the cursor shown in the
   // terminal's own style at column 1 of `shell_row` (see shell_row in display.h; one past
   // the terminal's last row: the whole terminal scrolls up a line for it), attributes

@@ -1,9 +1,9 @@
-// plaxen::bit_cast: plaxen::bit_cast where the C++ library has it, else the compiler's own
+// plaxen::bit_cast: std::bit_cast where the C++ library has it, else the compiler's own
 // builtin that it is made of (the library of the web build's toolchain lacks it).
 #pragma once
 
+#include <bit>  // std::bit_cast and __cpp_lib_bit_cast, where the library has them
 #include <type_traits>
-#include "console/bit_cast.h"
 
 namespace plaxen {
 

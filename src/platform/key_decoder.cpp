@@ -16,8 +16,6 @@ constexpr std::size_t longest_sequence = 32;
 // some 40 bytes, a DECRQSS reply for the cursor style has 10.
 constexpr std::size_t longest_reply = 128;
 
-Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
-
 // Modifier bits, numbered as in xterm's modifier parameter minus one.
 constexpr unsigned shift = 1;
 constexpr unsigned alt = 2;

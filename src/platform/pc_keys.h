@@ -32,6 +32,10 @@ enum class PcKey : std::uint8_t {
   f12 = f1 + 11,
 };
 
+// A key by its character code, and an extended key by its PC scan code.
+constexpr Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
+constexpr Key extended(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
+
 // F`number`, 1 to 12.
 constexpr PcKey pc_function_key(int number) {
   return static_cast<PcKey>(static_cast<int>(PcKey::f1) + number - 1);

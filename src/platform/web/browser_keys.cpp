@@ -9,9 +9,6 @@
 namespace plaxen::web {
 namespace {
 
-constexpr Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
-constexpr Key extended(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
-
 struct Named {
   std::string_view name;
   PcKey key;

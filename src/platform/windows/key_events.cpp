@@ -7,9 +7,6 @@
 namespace plaxen::windows {
 namespace {
 
-constexpr Key character(std::uint8_t code) { return {Key::Kind::character, code}; }
-constexpr Key extended(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
-
 // The virtual keys of the keys whose codes depend on Shift, Ctrl and Alt.
 struct NamedKey {
   std::uint16_t virtual_key;

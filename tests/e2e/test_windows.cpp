@@ -154,5 +154,26 @@ TEST_F(WindowsConsole, CtrlCWhileTypingBreaks) {
   EXPECT_EQ(run.screen().cursor_column(), 1);
 }
 
+// Redirected input that never runs dry (/dev/zero: byte 0 types the character 254 until
+// the line is full, then each group rings) still stops at Ctrl-C, with no key wait.
+TEST_F(WindowsConsole, CtrlCBreaksInputThatNeverRunsDry) {
+  LaunchOptions options = under_wine(program_);
+  options.standard_input = "/dev/zero";
+  PlaxenRun run(PLAXEN_WINE_RUN, options);
+  ASSERT_TRUE(run.wait_until([](const Emulator& s) { return s.row_text(6).size() > 10; },
+                             "the line running on to row 6"));
+  run.send(ctrl_c);
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) {
+        for (int row = 5; row <= 9; ++row) {
+          if (s.row_text(row).find("*Break*") != std::string::npos) return true;
+        }
+        return false;
+      },
+      "*Break* after the line"));
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(describe(run.status()), "exited with status 0");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -226,6 +226,16 @@ TEST_F(RedirectedPlatformTest, SigintWhileAPipeIsAwaitedIsCtrlBreak) {
   EXPECT_EQ(platform.read_key(), character(3));
 }
 
+// Input that never runs dry (/dev/zero, or bytes always waiting) can still be broken off.
+TEST_F(RedirectedPlatformTest, SigintWhileBytesAreWaitingIsCtrlBreak) {
+  const testing::DefaultSignals defaults({SIGINT});
+  TerminalPlatform platform({pipe_[0], output_[1], true});
+  write_all(pipe_[1], "12");
+  EXPECT_EQ(platform.read_key(), character('1'));
+  ASSERT_EQ(::raise(SIGINT), 0);
+  EXPECT_EQ(platform.read_key(), character(3));
+}
+
 // Neither stream a terminal: no frame, bell or delay anywhere, and standard output gets
 // exactly the bytes written to it.
 TEST_F(RedirectedPlatformTest, WithoutATerminalNothingShowsNothingWaits) {

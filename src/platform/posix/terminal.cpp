@@ -332,6 +332,9 @@ std::optional<Key> TerminalPlatform::ready_key() {
 }
 
 Key TerminalPlatform::read_key() {
+  // Redirected input is read only while a line is read, and it may never run dry (a
+  // device such as /dev/zero): a SIGINT is Ctrl-Break before its next byte.
+  if (redirected_input_ && terminal_signals::take_interrupt()) return {Key::Kind::character, 3};
   if (std::optional<Key> key = ready_key()) return *key;  // no wait, nothing to take
   terminal_signals::drain_wakeup();
   terminal_signals::take_interrupt();  // one that came while nothing waited is dropped

@@ -223,7 +223,9 @@ Key WindowsPlatform::next_taken_key() {
 Key WindowsPlatform::read_key() {
   if (!keys_.empty()) return next_taken_key();
   if (redirected_input_) {
-    control_events::take_break();  // one that came while no pipe was awaited is dropped
+    // Redirected input is read only while a line is read, and it may never run dry: a
+    // break that came since the last byte is taken before the next.
+    if (control_events::take_break()) return break_key;
     for (;;) {
       control_events::begin_blocking_read();
       const std::optional<Key> key = redirected_input_->next_key();

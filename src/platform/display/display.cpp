@@ -8,10 +8,6 @@
 namespace plaxen {
 namespace {
 
-TerminalSize at_least_one_cell(TerminalSize size) {
-  return {std::max(size.rows, 1), std::max(size.columns, 1)};
-}
-
 bool holds_something(const TextScreen& view, int row) {
   for (int column = 1; column <= screen_columns; ++column) {
     if (!cp437::is_blank(view.at(row, column).code)) return true;

@@ -84,7 +84,7 @@ Renderer::Renderer(bool utf8, TerminalSize size, bool background_color_erase)
 }
 
 void Renderer::resize(TerminalSize size) {
-  size_ = {std::max(size.rows, 1), std::max(size.columns, 1)};
+  size_ = at_least_one_cell(size);
   invalidate();
 }
 

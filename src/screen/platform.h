@@ -36,8 +36,9 @@ class Platform {
 
   // Waits for the next key. From the keyboard: a character code, or an extended key by
   // its PC scan code; a break request (Ctrl-Break, or an interrupt signal while it waits)
-  // is the character 3. From a redirected standard input: every byte as a character key,
-  // then `end_of_input` for every further call. Never waits after `end_of_input`.
+  // is the character 3. From a redirected standard input: every byte as a character key
+  // (a break request since the last call, or while it waits, is the character 3), then
+  // `end_of_input` for every further call. Never waits after `end_of_input`.
   virtual Key read_key() = 0;
   // Whether `read_key` would return without waiting.
   virtual bool key_waiting() = 0;

@@ -60,8 +60,10 @@ class TerminalPlatform final : public Platform {
   void show(const TextScreen& screen) override;
   void bell() override;
   void delay(int milliseconds) override;
-  // A SIGINT that comes while it waits is read as Ctrl-Break (code 3); one that came
-  // before it was called is dropped. Redirected input gives every byte as a character.
+  // A SIGINT that comes while it waits is read as Ctrl-Break (code 3). From the keyboard
+  // one that came before it was called is dropped; redirected input, read only while a
+  // line is read, takes one that came since the last call first. Redirected input gives
+  // every byte as a character.
   Key read_key() override;
   bool key_waiting() override;
   void discard_typeahead() override;

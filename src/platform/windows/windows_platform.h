@@ -42,8 +42,8 @@ class WindowsPlatform final : public Platform {
   void bell() override;
   void delay(int milliseconds) override;
   // Ctrl-C and Ctrl-Break typed on the console are the character 3, in their place among
-  // the keys. With input redirected, one while it waits for the input is the character 3,
-  // one that came before it was called is dropped; every byte is a character.
+  // the keys. With input redirected, one that came since the last call or while it waits
+  // for the input is the character 3; every byte is a character.
   Key read_key() override;
   bool key_waiting() override;
   void discard_typeahead() override;

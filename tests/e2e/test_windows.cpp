@@ -155,7 +155,10 @@ TEST_F(WindowsConsole, CtrlCWhileTypingBreaks) {
 }
 
 // Redirected input that never runs dry (/dev/zero: byte 0 types the character 254 until
-// the line is full, then each group rings) still stops at Ctrl-C, with no key wait.
+// the line is full, then each group rings) still stops at Ctrl-C, with no key wait: the
+// run ends, which it never would otherwise, and shows "*Break*". Where the report stands
+// is wine's to draw: on a machine loaded by a CI run its console was seen drawing the
+// report's row as the terminal's first row, so any row counts.
 TEST_F(WindowsConsole, CtrlCBreaksInputThatNeverRunsDry) {
   LaunchOptions options = under_wine(program_);
   options.standard_input = "/dev/zero";
@@ -165,7 +168,7 @@ TEST_F(WindowsConsole, CtrlCBreaksInputThatNeverRunsDry) {
   run.send(ctrl_c);
   ASSERT_TRUE(run.wait_until(
       [](const Emulator& s) {
-        for (int row = 5; row <= 9; ++row) {
+        for (int row = 1; row <= 25; ++row) {
           if (s.row_text(row).find("*Break*") != std::string::npos) return true;
         }
         return false;

@@ -1,5 +1,5 @@
 # The web build (emscripten): the program as a page, in the build folder: index.html, its
-# style, the host script and the font table beside plaxen.js. plaxen.js holds the
+# style, the host's scripts and the font table beside plaxen.js. plaxen.js holds the
 # WebAssembly itself, so that the page also works opened from the file system, where a
 # browser fetches no other file for a script.
 #
@@ -14,9 +14,10 @@ target_link_options(plaxen PRIVATE
   -sSINGLE_FILE
   -sFILESYSTEM=0
   -sEXPORTED_FUNCTIONS=_main,_plaxen_key_down,_plaxen_text,_plaxen_glyph
-  -sEXPORTED_RUNTIME_METHODS=stringToUTF8)
+  -sEXPORTED_RUNTIME_METHODS=allocateUTF8OnStack)
 
-set(page_files index.html page.css host.js font.js)
+set(page_files index.html page.css font.js painter.js sizing.js screen_text.js copy.js bell.js
+  keys.js run.js page.js)
 set(page_copies)
 foreach(file IN LISTS page_files)
   set(source ${PROJECT_SOURCE_DIR}/src/platform/web/${file})

@@ -10,7 +10,7 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import zlib from 'node:zlib';
 
-import {launch, serve} from '../e2e/web/harness.mjs';
+import {addTestHook, launch, serve} from '../e2e/web/harness.mjs';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const folder = process.argv[2] ?? path.join(root, 'build/web');
@@ -37,6 +37,7 @@ async function openPage(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({width: 800, height: 600});
   await page.evaluateOnNewDocument(recordFirstPrompt);
+  await addTestHook(page);
   await page.goto(url);
   await page.waitForFunction(() => window.firstPromptMs !== undefined);
   return page;

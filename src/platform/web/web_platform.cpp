@@ -10,8 +10,9 @@
 #include "platform/cp437.h"
 #include "platform/web/browser_keys.h"
 
-// The page's host (host.js) is the module's `host`; these calls are all the program asks
-// of it. Cells are byte pairs (code, attribute), row-major; rows and columns count from 1.
+// The page's host (made in run.js) is the module's `host`; these calls are all the program
+// asks of it. Cells are byte pairs (code, attribute), row-major; rows and columns count
+// from 1.
 // NOLINTBEGIN: the bodies are JavaScript
 // clang-format off
 EM_JS(void, host_clear, (), { Module.host.clear(); });

@@ -1,8 +1,8 @@
 // The platform in a web page: frames of the screen model shown through the shared display
-// pipeline, whose cells go to the page's host (host.js), which paints them on its canvas;
-// keys from the host's keyboard, touch and paste events, queued here until the program
-// reads them; the bell and delays. Waits (for a key, a delay) give the browser back its
-// thread until they end.
+// pipeline, whose cells go to the page's host (its scripts: run.js hands them to
+// painter.js, which paints them on the canvas); keys from the host's keyboard, touch and
+// paste events, queued here until the program reads them; the bell and delays. Waits (for
+// a key, a delay) give the browser back its thread until they end.
 //
 // The page is the display and the keyboard: both standard streams count as the
 // interactive display, and nothing is redirected. It has no shell: at the end the last

@@ -55,3 +55,13 @@ test('Run again starts a new run', async () => {
   assert.equal((await state(page)).bells, 0);
   await page.close();
 });
+
+// The page as users get it: no test API, and it runs without one (its screen's text shows
+// the first prompt).
+test('the page without the tests\' hook has no test API and runs', async () => {
+  const page = await browser.browser.newPage();
+  await page.goto(browser.server.url);
+  await page.waitForFunction(() => document.getElementById('screen-text').textContent.includes('a ?'));
+  assert.equal(await page.evaluate(() => typeof window.plaxenTest), 'undefined');
+  await page.close();
+});

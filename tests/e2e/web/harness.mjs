@@ -1,6 +1,7 @@
 // The browser tests' harness: the web build's page served from 127.0.0.1 by a small static
-// server, headless Chromium driven by puppeteer-core, the page's test API
-// (window.plaxenTest) read back, and keys by the names of the shared tables.
+// server, headless Chromium driven by puppeteer-core, the page's state read back through
+// window.plaxenTest (test_hook.js, added to each page the tests open), and keys by the names
+// of the shared tables.
 //   PLAXEN_WEB_PAGE    the folder of the page (build/web)
 //   PLAXEN_SCENARIOS   the shared tables as JSON (export_scenarios)
 //   PLAXEN_CHROMIUM    the browser (default /usr/bin/chromium)
@@ -24,6 +25,12 @@ const contentTypes = {
   '.ico': 'image/x-icon',
 };
 const serverLifetimeMs = 10 * 60 * 1000;
+const testHook = fs.readFileSync(new URL('./test_hook.js', import.meta.url), 'utf8');
+
+// window.plaxenTest in `page` from its next document on: the page itself has no test API.
+export function addTestHook(page) {
+  return page.evaluateOnNewDocument(testHook);
+}
 
 // Serves the files of `folder` (GET only, nothing outside it) on a free port of 127.0.0.1.
 // `served` lists every file sent, in order. The server closes itself after ten minutes at
@@ -82,6 +89,7 @@ export async function session() {
       const page = await browser.newPage();
       await page.setViewport({width: 800, height: 600});  // the screen at scale 1
       page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
+      await addTestHook(page);
       await page.goto(url);
       await page.evaluate(() => window.plaxenTest.ready);
       return page;

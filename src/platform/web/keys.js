@@ -1,0 +1,93 @@
+// The keys to the program: those of the keyboard, those a touch keyboard types into the
+// hidden text field, and pasted text. Each goes through the program's key translation, which
+// says whether the program takes it.
+'use strict';
+
+function attachKeys(runs, bell, field) {
+  // The modifiers as the program's key translation takes them.
+  function modifierBits(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.getModifierState('AltGraph') ? 8 : 0);
+  }
+  // The key translation, called directly: ccall would hand back a promise while the
+  // program waits. `code` and `key` go on the program's stack for the call.
+  function translateKey(program, code, key, typed, modifiers) {
+    const stack = program.stackSave();
+    try {
+      return program._plaxen_key_down(program.allocateUTF8OnStack(code),
+        program.allocateUTF8OnStack(key), typed, modifiers) !== 0;
+    } finally {
+      program.stackRestore(stack);
+    }
+  }
+  // A KeyboardEvent to the program. Keys with the Meta (Command, Windows) key stay the
+  // browser's, and so does Shift-Insert, which pastes (Insert alone gives the program the
+  // same key). The rest the program takes when it knows them; a character it does not know
+  // is dropped, as a terminal drops it.
+  function keyDown(event) {
+    bell.allowSound();
+    const program = runs.program();
+    if (program === null || event.metaKey || event.isComposing || event.keyCode === 229) return;
+    if (event.shiftKey && event.code === 'Insert') return;
+    const characters = [...event.key];
+    const typed = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+    const taken = translateKey(program, event.code, event.key, typed, modifierBits(event));
+    if (taken || (typed !== 0 && !event.ctrlKey && !event.altKey)) event.preventDefault();
+    if (taken) runs.keyTaken();
+  }
+
+  // Text that arrives as text: from a touch keyboard (typed) or pasted (glyphs). A line
+  // end in pasted text is dropped, so that a paste never ends the line; any other pasted
+  // character without a glyph rings. A typed one is dropped, as a key the program does not
+  // know is.
+  function sendText(text, pasted) {
+    const program = runs.program();
+    if (program === null) return;
+    for (const character of text) {
+      if (pasted && (character === '\n' || character === '\r')) continue;
+      if (program._plaxen_text(character.codePointAt(0), pasted ? 1 : 0)) runs.keyTaken();
+      else if (pasted) bell.ring();
+    }
+  }
+  // A key by its KeyboardEvent code, unmodified unless `modifiers` (the bits above) says.
+  function sendKey(code, modifiers = 0) {
+    const program = runs.program();
+    if (program !== null && translateKey(program, code, code, 0, modifiers)) runs.keyTaken();
+  }
+
+  // The hidden text field holds the focus: a tap on the page brings up a touch
+  // keyboard, and what that keyboard types arrives here, as input events (its key events
+  // name no key). The field keeps one blank, so that Backspace has something to delete
+  // and is reported; a word a keyboard composes arrives when it is complete.
+  const sentinel = ' ';
+  function emptyField() {
+    field.value = sentinel;
+    field.setSelectionRange(1, 1);
+  }
+  field.addEventListener('input', (event) => {
+    if (event.isComposing) return;
+    if (event.inputType === 'deleteContentBackward') sendKey('Backspace');
+    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      sendKey('Enter');
+    } else if (event.data) sendText(event.data, false);
+    emptyField();
+  });
+  field.addEventListener('compositionend', (event) => {
+    if (event.data) sendText(event.data, false);
+    emptyField();
+  });
+  // A tap or click anywhere on the page but its buttons gives the field the focus back.
+  document.addEventListener('pointerdown', bell.allowSound);
+  document.addEventListener('click', (event) => {
+    if (!(event.target instanceof HTMLButtonElement)) field.focus();
+  });
+  emptyField();
+
+  document.addEventListener('keydown', keyDown, true);
+  document.addEventListener('paste', (event) => {
+    if (runs.program() === null) return;
+    event.preventDefault();
+    sendText(event.clipboardData.getData('text/plain'), true);
+  });
+  return { sendKey };
+}

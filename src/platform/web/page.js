@@ -1,0 +1,25 @@
+// The page: its parts made and joined, and the first run started. The browser tests define
+// window.plaxenInspect before the page's scripts run (a page served to users has none): it is
+// handed the parts, to read the page's state.
+'use strict';
+
+{
+  const canvas = document.getElementById('screen');
+  const field = document.getElementById('keys');
+  const runAgain = document.getElementById('run-again');
+  const painter = createPainter(canvas, plaxenFont);
+  const screenText = createScreenText(painter, document.getElementById('screen-text'));
+  const bell = createBell();
+  const runs = createRuns(painter, screenText, bell, runAgain);
+  const keys = attachKeys(runs, bell, field);
+  attachCopy(screenText, document.getElementById('copy-text'), field);
+  fitScreen(canvas, document.getElementById('page'));
+
+  runAgain.addEventListener('click', () => { runs.start(); field.focus(); });
+  if (typeof window.plaxenInspect === 'function') {
+    window.plaxenInspect({ painter, screenText, bell, runs, keys });
+  }
+  field.focus();
+  painter.start();
+  runs.start();
+}

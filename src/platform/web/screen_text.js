@@ -1,0 +1,51 @@
+// The screen's text: each cell's glyph as its Unicode character, row by row, for copying
+// and for screen readers, which read the rows from an element mirrored after the screen.
+'use strict';
+
+function createScreenText(painter, mirror) {
+  const { columns, rows, frame } = painter;
+  let glyphText = null;  // the character of each code, from the program once it starts
+  const blanks = /[\s\u2007]+$/u;
+
+  // The rows' texts; `seen`: only what can be seen, a glyph drawn in its cell's background
+  // colour as a blank.
+  function rowTexts(seen = false) {
+    const texts = [];
+    for (let row = 0; row < rows; row++) {
+      let text = '';
+      for (let index = row * columns; index < (row + 1) * columns; index++) {
+        const attribute = frame[index * 2 + 1];
+        const hidden = seen && (attribute & 15) === ((attribute >> 4) & 7);
+        text += hidden ? ' ' : glyphText[frame[index * 2]];
+      }
+      texts.push(text);
+    }
+    return texts;
+  }
+
+  // The rows as text for screen readers, brought up to date whenever the program waits
+  // for a key (and at the end), so that a prompt, a message or the result is read once.
+  const mirrorRows = [];
+  for (let row = 0; row < rows; row++) {
+    mirrorRows.push(mirror.appendChild(document.createElement('div')));
+  }
+
+  return {
+    // `glyph(code)`: the Unicode character of the glyph of `code`.
+    learnGlyphs(glyph) {
+      glyphText ??= Array.from({ length: 256 }, (_, code) => String.fromCodePoint(glyph(code)));
+    },
+    rowTexts,
+    // What a copy of the screen holds: the visible text, without trailing blanks.
+    plainText() {
+      return rowTexts(true).map((text) => text.replace(blanks, '')).join('\n')
+        .replace(/\n+$/, '\n');
+    },
+    updateMirror() {
+      rowTexts(true).forEach((text, row) => {
+        const shown = text.replace(blanks, '');
+        if (mirrorRows[row].textContent !== shown) mirrorRows[row].textContent = shown;
+      });
+    },
+  };
+}

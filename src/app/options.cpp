@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -18,7 +19,7 @@ constexpr std::string_view version_text =
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 constexpr std::string_view help_text = R"(Usage: plaxen
-       plaxen --help | --version
+       plaxen -h | --help | -V | --version
 
 Solves a pair of linear equations aX+bY+c=0. plaxen draws an 80x25 colour text
 screen in the top-left corner of the terminal, asks for the coefficients a, b
@@ -62,9 +63,10 @@ Exit status: 0 for every end of a run (a result, no solution, an overflow,
 Ctrl-C, the end of the input); 1 when this help or the version cannot be
 written; 2 for a bad argument.
 
-Options:
-  --help     show this help and end
-  --version  show the version and end
+Options (each on its own: --help and --version cannot be combined):
+  -h, --help     show this help and end
+  -V, --version  show the version and end
+  --             end the options; plaxen takes no other argument
 
 See plaxen(1) for the details.
 )";
@@ -87,21 +89,51 @@ CommandLineChoice refusal(std::string_view argument) {
           bad_usage_status};
 }
 
+enum class Wanted { nothing, help, version, both };
+
+Wanted with(Wanted so_far, Wanted option) {
+  return so_far == Wanted::nothing || so_far == option ? option : Wanted::both;
+}
+
+// What one option asks for: `--help`, `--version`, or a bundle of the short forms `-h`
+// and `-V` (`-hV` asks for both); `nothing` for any other argument.
+Wanted option_wanted(std::string_view argument) {
+  if (argument == "--help") return Wanted::help;
+  if (argument == "--version") return Wanted::version;
+  if (argument.size() < 2 || argument[0] != '-' || argument[1] == '-') return Wanted::nothing;
+  Wanted wanted = Wanted::nothing;
+  for (const char letter : argument.substr(1)) {
+    if (letter != 'h' && letter != 'V') return Wanted::nothing;
+    wanted = with(wanted, letter == 'h' ? Wanted::help : Wanted::version);
+  }
+  return wanted;
+}
+
 }  // namespace
 
 CommandLineChoice choose_action(std::span<const char* const> arguments) {
-  if (arguments.size() <= 1) return {};
-  const std::string_view first = arguments[1];
-  if (arguments.size() > 2) {
-    // The first argument that makes the line wrong: an option takes no company.
-    const bool first_known = first == "--help" || first == "--version";
-    return refusal(first_known ? arguments[2] : first);
+  Wanted wanted = Wanted::nothing;
+  bool options_ended = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    // The program takes no operands: the first argument that is not an option is wrong.
+    const Wanted option = options_ended ? Wanted::nothing : option_wanted(argument);
+    if (option == Wanted::nothing) return refusal(argument);
+    wanted = with(wanted, option);
   }
-  if (first == "--help") return {CommandLineChoice::Action::print, std::string(help_text), 0};
-  if (first == "--version") {
-    return {CommandLineChoice::Action::print, std::string(version_text), 0};
+  switch (wanted) {
+    case Wanted::nothing: return {};
+    case Wanted::help: return {CommandLineChoice::Action::print, std::string(help_text), 0};
+    case Wanted::version: return {CommandLineChoice::Action::print, std::string(version_text), 0};
+    case Wanted::both: break;
   }
-  return refusal(first);
+  return {CommandLineChoice::Action::refuse,
+          "plaxen: --help and --version cannot be combined; see 'plaxen --help'\n",
+          bad_usage_status};
 }
 
 int deliver_choice(const CommandLineChoice& choice, std::FILE* output, std::FILE* errors) {

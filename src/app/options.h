@@ -1,6 +1,7 @@
-// The command line. A run takes no arguments; `--help` and `--version`, each on its own,
-// print a text and end; anything else is refused with a pointer to `--help`. The choice
-// is pure; `deliver_choice` writes its text and gives the status to end with.
+// The command line. A run takes no arguments (`--` may end the options before none);
+// `--help` (`-h`) and `--version` (`-V`), the one or the other, print a text and end;
+// asking for both, or anything else, is refused with a pointer to `--help`. The choice is
+// pure; `deliver_choice` writes its text and gives the status to end with.
 #pragma once
 
 #include <cstdio>

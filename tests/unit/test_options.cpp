@@ -66,20 +66,25 @@ TEST(CommandLine, EverythingElseIsRefusedInOneLineNamingHelp) {
     std::string named;  // the argument the message must quote
   };
   const std::vector<Case> cases = {
-      // Near misses of the two options, and short forms that do not exist.
-      {{"-h"}, "'-h'"},
+      // Near misses of the options, and short forms that do not exist.
       {{"--hel"}, "'--hel'"},
       {{"--help=all"}, "'--help=all'"},
       {{"--VERSION"}, "'--VERSION'"},
+      {{"-H"}, "'-H'"},
+      {{"-v"}, "'-v'"},
+      {{"-hx"}, "'-hx'"},
+      {{"---"}, "'---'"},
       {{"-"}, "'-'"},
-      {{"--"}, "'--'"},
-      // Operands: the program reads no files.
+      // Operands: the program reads no files, and `--` makes options operands.
       {{"input.txt"}, "'input.txt'"},
       {{""}, "''"},
+      {{"--", "x"}, "'x'"},
+      {{"--", "--help"}, "'--help'"},
+      {{"--", "--"}, "'--'"},
       // An option with company: the first argument that does not belong is named.
-      {{"--help", "--version"}, "'--version'"},
       {{"--version", "x"}, "'x'"},
       {{"x", "--help"}, "'x'"},
+      {{"-h", "--version", "x"}, "'x'"},
       // Control bytes would break the line or act on the terminal.
       {{"a\nb\x1b[2J"}, "'a?b?[2J'"},
   };
@@ -94,6 +99,44 @@ TEST(CommandLine, EverythingElseIsRefusedInOneLineNamingHelp) {
     EXPECT_NE(text.find("--help"), std::string::npos);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "not exactly one line";
+  }
+}
+
+TEST(CommandLine, ShortFormsAndTheEndOfOptionsAreTakenAsPeopleTypeThem) {
+  const std::string help = choose({"--help"}).text;
+  const std::string version = choose({"--version"}).text;
+  struct Case {
+    std::vector<const char*> arguments;
+    Action action;
+    const std::string& text;
+  };
+  const std::string none;
+  const Case cases[] = {
+      {{"-h"}, Action::print, help},
+      {{"-V"}, Action::print, version},
+      {{"-hh", "--help"}, Action::print, help},
+      {{"--version", "--"}, Action::print, version},
+      {{"--"}, Action::run, none},
+  };
+  for (const Case& c : cases) {
+    const CommandLineChoice choice = choose(c.arguments);
+    SCOPED_TRACE(c.arguments.front());
+    EXPECT_EQ(choice.action, c.action);
+    EXPECT_EQ(choice.exit_status, 0);
+    EXPECT_EQ(choice.text, c.text);
+  }
+}
+
+TEST(CommandLine, HelpAndVersionTogetherAreRefusedAsACombination) {
+  const std::vector<std::vector<const char*>> lines = {
+      {"--help", "--version"}, {"-V", "-h"}, {"-hV"}, {"--version", "-h", "--"}};
+  for (const std::vector<const char*>& line : lines) {
+    const CommandLineChoice choice = choose(line);
+    SCOPED_TRACE(line.front());
+    EXPECT_EQ(choice.action, Action::refuse);
+    EXPECT_EQ(choice.exit_status, bad_usage_status);
+    EXPECT_EQ(choice.text,
+              "plaxen: --help and --version cannot be combined; see 'plaxen --help'\n");
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/extended.h"
+#include "number/extended.h"
 #include "screen/platform.h"
 #include "screen/screen.h"
 
@@ -80,19 +80,9 @@ void print_text(Console& console, std::string_view text, Ending ending);
 void print_number(Console& console, Single value, Ending ending);
 Text char_string(Console& console, int code);  // 0-255, else error 5
 
-// --- Number format ---------------------------------------------------------------------
-// The printed form of a finite Single: a sign position, up to 7 significant digits in fixed
-// or exponent form; 2 to 13 characters. The number item adds one trailing blank.
-std::string number_text(Single value);
-
 // --- Number entry ----------------------------------------------------------------------
-struct ParsedNumber {
-  std::uint16_t error = 0;  // 0, or overflow_error / type_mismatch
-  Single value = 0;         // valid when error is 0
-  std::string_view rest;    // the text after the number and its suffix, leading blanks removed
-};
-ParsedNumber parse_number(std::string_view text);
-
+// The run-time error of a rejected entry: overflow_error or type_mismatch.
+std::uint16_t entry_error(NumberError error);
 // Prompt, "? ", one edited line, conversion; retries until the line is one valid number.
 Single input_number(Console& console, std::string_view prompt);
 // Reads one line with the line editor; returns its text when Enter ends it.

@@ -4,6 +4,10 @@
 
 namespace plaxen {
 
+std::uint16_t entry_error(NumberError error) {
+  return error == NumberError::overflow ? overflow_error : type_mismatch;
+}
+
 Single input_number(Console& console, std::string_view prompt) {
   Output& output = *console.output;
   for (;;) {
@@ -14,9 +18,9 @@ Single input_number(Console& console, std::string_view prompt) {
     // The screen that showed the line beside the stream moves on to the next row as well.
     if (console.policy.echo == Echo::on_screen) next_line(console);
     const ParsedNumber parsed = parse_number(line);
-    if (parsed.error != 0) {
+    if (parsed.error != NumberError::none) {
       output.line_end();
-      output.write(error_message(parsed.error));
+      output.write(error_message(entry_error(parsed.error)));
     } else if (parsed.rest.empty()) {
       return parsed.value;
     }

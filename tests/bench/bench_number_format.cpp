@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "console/bit_cast.h"
-#include "console/console.h"
+#include "number/bit_cast.h"
+#include "number/number.h"
 #include "rounds.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
+#include "number/number.h"
 #include "rounds.h"
 
 namespace {
@@ -113,9 +113,9 @@ bool all_read_whole(const std::vector<std::string_view>& entries) {
     const auto fast = fast_float::from_chars(text.data(), end, value);
     char* strtof_end = nullptr;
     std::strtof(text.data(), &strtof_end);
-    return parsed.error == 0 && parsed.rest.empty() && standard.ptr == end &&
-           standard.ec == std::errc{} && fast.ptr == end && fast.ec == std::errc{} &&
-           strtof_end == end;
+    return parsed.error == plaxen::NumberError::none && parsed.rest.empty() &&
+           standard.ptr == end && standard.ec == std::errc{} && fast.ptr == end &&
+           fast.ec == std::errc{} && strtof_end == end;
   });
 }
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
+#include "number/number.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ void require(bool condition, const char* what, const std::string& text) {
 // The same error, value bits and length of rest (both rests end where their texts end).
 bool same_result(const plaxen::ParsedNumber& a, const plaxen::ParsedNumber& b) {
   if (a.error != b.error || a.rest.size() != b.rest.size()) return false;
-  return a.error != 0 || std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
+  return a.error != plaxen::NumberError::none ||
+         std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
 }
 
 std::string in_capitals(std::string text) {
@@ -48,10 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               parsed.rest.data() + parsed.rest.size() == end,
           "rest is not the tail of the text", text);
   require(parsed.rest.empty() || parsed.rest.front() != ' ', "rest starts with a blank", text);
-  require(parsed.error == 0 || parsed.error == plaxen::overflow_error ||
-              parsed.error == plaxen::type_mismatch,
-          "error is not 0, 6 or 13", text);
-  require(parsed.error != 0 || std::isfinite(parsed.value), "value is not finite", text);
+  require(parsed.error == plaxen::NumberError::none ||
+              parsed.error == plaxen::NumberError::overflow ||
+              parsed.error == plaxen::NumberError::suffix_mismatch,
+          "error is none of the three", text);
+  require(parsed.error != plaxen::NumberError::none || std::isfinite(parsed.value),
+          "value is not finite", text);
 
   const std::string capitals = in_capitals(text);
   require(same_result(parsed, plaxen::parse_number(capitals)), "small letters change the result",

@@ -157,10 +157,11 @@ bool read_entries(OutputReader& reader) {
         return false;
       }
       const plaxen::ParsedNumber parsed = plaxen::parse_number(entered_text(*row, reader));
-      if (parsed.error == 0 && parsed.rest.empty()) break;
+      if (parsed.error == plaxen::NumberError::none && parsed.rest.empty()) break;
       reader.require(line_end, "the row skipped after a rejected line");
-      if (parsed.error != 0) {
-        reader.require(plaxen::error_message(parsed.error), "the message of a rejected line");
+      if (parsed.error != plaxen::NumberError::none) {
+        reader.require(plaxen::error_message(plaxen::entry_error(parsed.error)),
+                       "the message of a rejected line");
         reader.require(line_end, "the line end after the message");
       }
       reader.require("Redo from start\r\n", "\"Redo from start\"");

@@ -108,8 +108,8 @@ mpq_class scaled(const mpz_class& significand, long decimal_exponent) {
 char capital(char code) { return code >= 'a' && code <= 'z' ? static_cast<char>(code - 32) : code; }
 bool decimal_digit(char code) { return code >= '0' && code <= '9'; }
 
-ExactResult result_of(std::uint16_t error, std::uint32_t bits, std::size_t rest) {
-  return {error, error == 0 ? bits : 0, rest};
+ExactResult result_of(NumberError error, std::uint32_t bits, std::size_t rest) {
+  return {error, error == NumberError::none ? bits : 0, rest};
 }
 
 bool fits(const mpz_class& value, long bits) {
@@ -155,12 +155,13 @@ ExactResult decimal(std::string_view text) {
 
   const std::string digits = whole + fraction;
   if (suffix == '%' || suffix == '&') {
-    if (digits.empty() || point || letter) return result_of(13, 0, rest);
+    if (digits.empty() || point || letter) return result_of(NumberError::suffix_mismatch, 0, rest);
     const mpz_class integer = negative ? mpz_class(-mpz_class(whole, 10)) : mpz_class(whole, 10);
-    if (!fits(integer, suffix == '%' ? 16 : 32)) return result_of(13, 0, rest);
+    if (!fits(integer, suffix == '%' ? 16 : 32))
+      return result_of(NumberError::suffix_mismatch, 0, rest);
   }
   const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return result_of(0, 0, rest);
+  if (first == std::string::npos) return result_of(NumberError::none, 0, rest);
   const mpz_class typed_exponent =
       exponent_digits.empty() ? mpz_class(0) : mpz_class(exponent_digits, 10);
   const long exponent = std::min(typed_exponent, mpz_class(32767)).get_si();
@@ -169,7 +170,7 @@ ExactResult decimal(std::string_view text) {
   significand.resize(18, '0');
   const long e = std::clamp((exponent_negative ? -exponent : exponent) + k - 18, -346L, 314L);
   const auto bits = round_twice(scaled(mpz_class(significand, 10), e), negative);
-  return result_of(bits ? 0 : 6, bits.value_or(0), rest);
+  return result_of(bits ? NumberError::none : NumberError::overflow, bits.value_or(0), rest);
 }
 
 // "&", then H or O (or neither: octal), a sign, digits; no blanks inside.
@@ -191,17 +192,18 @@ ExactResult radix(std::string_view text, std::size_t at) {
 
   const mpz_class typed = digits.empty() ? mpz_class(0) : mpz_class(digits, base);
   if (typed >= power_of_two(32) || (negative && typed > power_of_two(31)))
-    return result_of(6, 0, at);
+    return result_of(NumberError::overflow, 0, at);
   const mpz_class bits = negative && typed != 0 ? power_of_two(32) - typed : typed;
   const mpz_class as_long = bits >= power_of_two(31) ? bits - power_of_two(32) : bits;
   mpz_class as_read = as_long;
   if (bits <= 0xFFFF) as_read = bits >= 0x8000 ? bits - 0x10000 : bits;
   const bool sign_kept = as_long == 0 || (as_long < 0) == negative;
-  if (suffix == '&' && (digits.empty() || !sign_kept)) return result_of(13, 0, at);
+  if (suffix == '&' && (digits.empty() || !sign_kept))
+    return result_of(NumberError::suffix_mismatch, 0, at);
   if (suffix == '%' && (digits.empty() || !sign_kept || !fits(as_read, 16)))
-    return result_of(13, 0, at);
+    return result_of(NumberError::suffix_mismatch, 0, at);
   const mpz_class magnitude = abs(as_read);
-  return result_of(0, *round_twice(mpq_class(magnitude), as_read < 0), at);
+  return result_of(NumberError::none, *round_twice(mpq_class(magnitude), as_read < 0), at);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "number/number.h"
+
 namespace plaxen::exact {
 
 struct ExactResult {
-  std::uint16_t error = 0;      // 0, 6 or 13
-  std::uint32_t bits = 0;       // the Single's bit pattern when error is 0
+  NumberError error = NumberError::none;
+  std::uint32_t bits = 0;       // the Single's bit pattern when error is none
   std::size_t rest_offset = 0;  // where the rest of the text begins
 };
 

@@ -2,7 +2,7 @@
 // layout.
 #pragma once
 
-#include "console/extended.h"
+#include "number/extended.h"
 
 namespace plaxen::testing {
 

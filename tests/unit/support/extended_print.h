@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "console/extended.h"
+#include "number/extended.h"
 
 namespace plaxen {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "console/bit_cast.h"
+#include "number/bit_cast.h"
 
 namespace plaxen::testing {
 namespace {

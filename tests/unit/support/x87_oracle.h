@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <optional>
 
-#include "console/extended.h"
+#include "number/extended.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 #define PLAXEN_X87_ORACLE 1

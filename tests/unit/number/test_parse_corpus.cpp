@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "console/bit_cast.h"
-#include "console/console.h"
 #include "exact_parse.h"
+#include "number/bit_cast.h"
+#include "number/number.h"
 
 namespace plaxen {
 namespace {
@@ -71,21 +71,22 @@ TEST(ParseCorpus, EveryTypableTextAgreesWithTheExactModel) {
     const std::uint32_t bits = plaxen::bit_cast<std::uint32_t>(parsed.value);
     const auto rest_offset = static_cast<std::size_t>(parsed.rest.data() - entry.text.data());
     const bool as_model = parsed.error == model.error && rest_offset == model.rest_offset &&
-                          (parsed.error != 0 || bits == model.bits);
-    const bool valid = parsed.error != 0 || parsed.rest.empty();
-    if (!as_model || (!valid && plain_decimal(entry.text)) || parsed.error == type_mismatch) {
+                          (parsed.error != NumberError::none || bits == model.bits);
+    const bool valid = parsed.error != NumberError::none || parsed.rest.empty();
+    if (!as_model || (!valid && plain_decimal(entry.text)) ||
+        parsed.error == NumberError::suffix_mismatch) {
       if (++failures <= 20) {
-        ADD_FAILURE() << "[" << entry.text << "] error " << parsed.error << " bits " << std::hex
-                      << bits << " rest [" << parsed.rest << "]; model error " << std::dec
-                      << model.error << " bits " << std::hex << model.bits << std::dec
-                      << " rest at " << model.rest_offset;
+        ADD_FAILURE() << "[" << entry.text << "] error " << static_cast<int>(parsed.error)
+                      << " bits " << std::hex << bits << " rest [" << parsed.rest
+                      << "]; model error " << std::dec << static_cast<int>(model.error) << " bits "
+                      << std::hex << model.bits << std::dec << " rest at " << model.rest_offset;
       }
       continue;
     }
     if (!valid) ++other_codes;
-    if (parsed.error == 0 && bits == entry.single_bits) {
+    if (parsed.error == NumberError::none && bits == entry.single_bits) {
       ++correctly_rounded;
-    } else if (parsed.error == overflow_error &&
+    } else if (parsed.error == NumberError::overflow &&
                (entry.single_bits & 0x7FFFFFFF) == infinity_bits) {
       ++overflow_for_infinity;
     } else {

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "console/extended.h"
-#include "console/ten_powers.h"
 #include "extended_print.h"
 #include "gmp_words.h"
+#include "number/extended.h"
+#include "number/ten_powers.h"
 
 namespace plaxen {
 namespace {

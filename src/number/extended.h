@@ -14,13 +14,10 @@
 #include <limits>
 #include <optional>
 
-#include "console/bit_cast.h"
+#include "number/bit_cast.h"
+#include "number/number.h"
 
 namespace plaxen {
-
-// IEEE 754 binary32, the type of every number the program stores, prints or reads.
-using Single = float;
-static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
 
 // value = (-1)^negative x significand x 2^exponent. Non-zero values are normalised: bit 63
 // of the significand is set. Zero has significand 0 and exponent 0, and keeps its sign.

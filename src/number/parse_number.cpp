@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/console.h"
-#include "console/extended.h"
-#include "console/ten_powers.h"
+#include "number/extended.h"
+#include "number/number.h"
+#include "number/ten_powers.h"
 
 namespace plaxen {
 namespace {
@@ -279,13 +279,14 @@ bool in_range(std::int64_t value, std::int64_t low, std::int64_t high) {
   return value >= low && value <= high;
 }
 
-// The result once the number and its suffix are read: error 13 for a suffix that does not
-// belong, error 6 for a value without a Single, otherwise the value; the rest of the text
-// follows after blanks.
+// The result once the number and its suffix are read: a suffix that does not belong, a value
+// without a Single, otherwise the value; the rest of the text follows after blanks.
 ParsedNumber finish(Reader& in, bool suffix_fits, std::optional<Single> value) {
   ParsedNumber result;
-  result.error = !suffix_fits ? type_mismatch : value ? 0 : overflow_error;
-  result.value = result.error == 0 ? *value : Single{0};
+  result.error = !suffix_fits ? NumberError::suffix_mismatch
+                 : value      ? NumberError::none
+                              : NumberError::overflow;
+  result.value = result.error == NumberError::none ? *value : Single{0};
   in.skip_blanks();
   result.rest = in.remaining();
   return result;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/extended.h"
-#include "console/wide.h"
+#include "number/extended.h"
+#include "number/wide.h"
 
 namespace plaxen {
 

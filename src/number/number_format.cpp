@@ -21,9 +21,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/bit_cast.h"
-#include "console/console.h"
-#include "console/wide.h"
+#include "number/bit_cast.h"
+#include "number/number.h"
+#include "number/wide.h"
 
 namespace plaxen {
 namespace {

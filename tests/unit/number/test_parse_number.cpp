@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/bit_cast.h"
-#include "console/console.h"
 #include "exact_parse.h"
+#include "number/bit_cast.h"
+#include "number/number.h"
 
 namespace plaxen {
 namespace {
@@ -131,7 +131,7 @@ const std::vector<ValueCase> value_cases = {
 TEST(ParseNumber, ValuesAndRests) {
   for (const ValueCase& c : value_cases) {
     const ParsedNumber parsed = parse_number(c.text);
-    EXPECT_EQ(parsed.error, 0) << c.text;
+    EXPECT_EQ(parsed.error, NumberError::none) << c.text;
     EXPECT_EQ(bits_of(parsed.value), c.bits) << c.text;
     EXPECT_EQ(parsed.rest, c.rest) << c.text;
   }
@@ -139,45 +139,45 @@ TEST(ParseNumber, ValuesAndRests) {
 
 struct ErrorCase {
   std::string text;
-  std::uint16_t error;
+  NumberError error;
 };
 
 const std::vector<ErrorCase> error_cases = {
     // Too large for a Single, for a double, or beyond the extended scaling's limit.
-    {"3.5E38", overflow_error},
-    {"1E39", overflow_error},
-    {"1E400", overflow_error},
-    {"1E32768", overflow_error},
-    {"1E65536", overflow_error},
-    {"1" + zeros_254, overflow_error},
-    {"1.8E308!", overflow_error},
-    {"1E400x", overflow_error},
+    {"3.5E38", NumberError::overflow},
+    {"1E39", NumberError::overflow},
+    {"1E400", NumberError::overflow},
+    {"1E32768", NumberError::overflow},
+    {"1E65536", NumberError::overflow},
+    {"1" + zeros_254, NumberError::overflow},
+    {"1.8E308!", NumberError::overflow},
+    {"1E400x", NumberError::overflow},
     // Below 2^128 - 2^103, but the 18 digits round onto it as a double and then up.
-    {"3.4028235677973366E38", overflow_error},
+    {"3.4028235677973366E38", NumberError::overflow},
     // Radix numbers past 32 bits, or a minus before more than 2^31.
-    {"&H100000000", overflow_error},
-    {"&H100000000%", overflow_error},
-    {"&O40000000000", overflow_error},
-    {"&H-80000001", overflow_error},
+    {"&H100000000", NumberError::overflow},
+    {"&H100000000%", NumberError::overflow},
+    {"&O40000000000", NumberError::overflow},
+    {"&H-80000001", NumberError::overflow},
     // Integer suffixes on what is not an integer of their range; checked before overflow.
-    {"40000%", type_mismatch},
-    {"32768%", type_mismatch},
-    {"-32769%", type_mismatch},
-    {"1.5%", type_mismatch},
-    {"0.0%", type_mismatch},
-    {"1E2%", type_mismatch},
-    {"1E400%", type_mismatch},
-    {"1.8E308%", type_mismatch},
-    {"2147483648&", type_mismatch},
-    {"%", type_mismatch},
-    {".%", type_mismatch},
-    {"E5%", type_mismatch},
-    {"-&H10", type_mismatch},
-    {"&&", type_mismatch},
-    {"&H&", type_mismatch},
-    {"&HFFFFFFFF&", type_mismatch},
-    {"&H80000000&", type_mismatch},
-    {"&H10000%", type_mismatch},
+    {"40000%", NumberError::suffix_mismatch},
+    {"32768%", NumberError::suffix_mismatch},
+    {"-32769%", NumberError::suffix_mismatch},
+    {"1.5%", NumberError::suffix_mismatch},
+    {"0.0%", NumberError::suffix_mismatch},
+    {"1E2%", NumberError::suffix_mismatch},
+    {"1E400%", NumberError::suffix_mismatch},
+    {"1.8E308%", NumberError::suffix_mismatch},
+    {"2147483648&", NumberError::suffix_mismatch},
+    {"%", NumberError::suffix_mismatch},
+    {".%", NumberError::suffix_mismatch},
+    {"E5%", NumberError::suffix_mismatch},
+    {"-&H10", NumberError::suffix_mismatch},
+    {"&&", NumberError::suffix_mismatch},
+    {"&H&", NumberError::suffix_mismatch},
+    {"&HFFFFFFFF&", NumberError::suffix_mismatch},
+    {"&H80000000&", NumberError::suffix_mismatch},
+    {"&H10000%", NumberError::suffix_mismatch},
 };
 
 TEST(ParseNumber, Errors) {
@@ -190,7 +190,7 @@ void expect_as_model(const std::string& text) {
   const ParsedNumber parsed = parse_number(text);
   const exact::ExactResult model = exact::exact_parse(text);
   ASSERT_EQ(parsed.error, model.error) << '[' << text << ']';
-  if (parsed.error == 0) {
+  if (parsed.error == NumberError::none) {
     ASSERT_EQ(bits_of(parsed.value), model.bits) << '[' << text << ']';
   }
   ASSERT_EQ(static_cast<std::size_t>(parsed.rest.data() - text.data()), model.rest_offset)

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/bit_cast.h"
-#include "console/console.h"
+#include "number/bit_cast.h"
+#include "number/number.h"
 #include "number_oracle.h"
 
 namespace plaxen {

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "console/wide.h"
 #include "gmp_words.h"
+#include "number/wide.h"
 
 namespace plaxen {
 namespace {

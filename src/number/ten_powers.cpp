@@ -2,7 +2,7 @@
 // significand with its explicit leading bit), each entry the exact power of ten rounded to
 // nearest with ties to even. The bit patterns are written out; rounded_ten_power computes
 // each again at compile time with exact integers, and the build fails on a difference.
-#include "console/ten_powers.h"
+#include "number/ten_powers.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console/wide.h"
+#include "number/wide.h"
 
 namespace plaxen {
 namespace {

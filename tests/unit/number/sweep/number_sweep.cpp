@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/bit_cast.h"
-#include "console/console.h"
+#include "number/bit_cast.h"
+#include "number/number.h"
 #include "number_oracle.h"
 
 namespace {

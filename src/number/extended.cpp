@@ -14,14 +14,14 @@
 // - Preconditions: Singles and doubles are finite (std::domain_error otherwise); the
 //   divisor of divide is not zero (std::invalid_argument); from_bits takes finite patterns
 //   (std::domain_error otherwise).
-#include "console/extended.h"
+#include "number/extended.h"
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 
-#include "console/bit_cast.h"
-#include "console/wide.h"
+#include "number/bit_cast.h"
+#include "number/wide.h"
 
 namespace plaxen {
 namespace {

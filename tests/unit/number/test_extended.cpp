@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/bit_cast.h"
-#include "console/extended.h"
 #include "extended_bits.h"
 #include "extended_print.h"
+#include "number/bit_cast.h"
+#include "number/extended.h"
 #include "x87_oracle.h"
 
 namespace plaxen {

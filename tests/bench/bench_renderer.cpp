@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/renderer.h"
+#include "platform/vt/renderer.h"
 #include "scenarios.h"
 
 namespace plaxen {

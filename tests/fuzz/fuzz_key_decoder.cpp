@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_decoder.h"
+#include "platform/vt/key_decoder.h"
 
 namespace {
 

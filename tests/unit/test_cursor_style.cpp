@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/cursor_style.h"
+#include "platform/vt/cursor_style.h"
 
 namespace plaxen {
 namespace {

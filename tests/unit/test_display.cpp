@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/vt/vt_display.h"
 #include "renderer_fixture.h"
 
 namespace plaxen {

@@ -11,7 +11,7 @@
 
 #include "console/console_state.h"
 #include "platform/cp437.h"
-#include "platform/display/renderer.h"
+#include "platform/vt/renderer.h"
 #include "renderer_fixture.h"
 
 namespace plaxen::renderer_test {

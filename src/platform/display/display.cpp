@@ -57,23 +57,6 @@ void Display::finish(const TextScreen& screen) {
   shown_.reset();
 }
 
-VtDisplay::VtDisplay(ByteSink sink, bool utf8, TerminalSize size, bool background_color_erase)
-    : Display(at_least_one_cell(size)),
-      sink_(std::move(sink)),
-      renderer_(utf8, size, background_color_erase) {}
-
-void VtDisplay::set_cursor_sequences(CursorSequences sequences) {
-  renderer_.set_cursor_sequences(std::move(sequences));
-}
-
-void VtDisplay::draw(const TextScreen& view) { sink_(renderer_.frame(view)); }
-
-void VtDisplay::draw_last(const TextScreen& view, int shell_row) {
-  sink_(renderer_.finish(view, shell_row));
-}
-
-void VtDisplay::lose_contents() { renderer_.resize(size()); }
-
 // The rows of the view the display has: a display shorter than the screen is never given
 // the rows below its last.
 void CellDisplay::write_changed_rows(const TextScreen& view) {

@@ -5,14 +5,11 @@
 // and the display's size. Pure: frames go to the sink it is given, nothing else is touched.
 #pragma once
 
-#include <functional>
 #include <optional>
-#include <string_view>
 
-#include "platform/cursor_style.h"
 #include "platform/display/cell_front.h"
-#include "platform/display/renderer.h"
 #include "platform/display/screen_view.h"
+#include "platform/display/terminal_size.h"
 #include "screen/screen.h"
 
 namespace plaxen {
@@ -22,9 +19,6 @@ namespace plaxen {
 // covers nothing the run wrote (below the screen a display is blank). One past the
 // display's last row when that row holds something: the display scrolls up a line for it.
 int shell_row(const TextScreen& view, TerminalSize size);
-
-// Where a VT display's bytes go; a failed write is the sink's to ignore.
-using ByteSink = std::function<void(std::string_view)>;
 
 // The cursor as a cell display shows it, at a row and column of the display (1-based).
 struct DisplayCursor {
@@ -88,23 +82,6 @@ class Display {
   TerminalSize size_;
   ScreenView view_;
   std::optional<TextScreen> shown_;
-};
-
-// A display that takes VT sequences: a terminal, a console in its VT mode.
-class VtDisplay final : public Display {
- public:
-  // See Renderer for `utf8` and `background_color_erase`.
-  VtDisplay(ByteSink sink, bool utf8, TerminalSize size, bool background_color_erase = true);
-  // How this display sets the cursor's shapes and gives its own style back.
-  void set_cursor_sequences(CursorSequences sequences);
-
- private:
-  void draw(const TextScreen& view) override;
-  void draw_last(const TextScreen& view, int shell_row) override;
-  void lose_contents() override;
-
-  ByteSink sink_;
-  Renderer renderer_;
 };
 
 // A display drawn through a cell sink: only the rows that changed are written.

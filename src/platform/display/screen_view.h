@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display/renderer.h"
+#include "platform/display/terminal_size.h"
 #include "screen/screen.h"
 
 namespace plaxen {

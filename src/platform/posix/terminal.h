@@ -15,10 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cursor_style.h"
 #include "platform/display/display.h"
-#include "platform/key_decoder.h"
 #include "platform/posix/descriptor_input.h"
+#include "platform/vt/cursor_style.h"
+#include "platform/vt/key_decoder.h"
+#include "platform/vt/vt_display.h"
 #include "screen/platform.h"
 #include "screen/screen.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/renderer.h"
+#include "platform/vt/renderer.h"
 
 namespace plaxen {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cursor_style.h"
+#include "platform/vt/cursor_style.h"
+#include "platform/vt/vt_display.h"
 #include "platform/windows/handles.h"
 #include "platform/windows/key_events.h"
 

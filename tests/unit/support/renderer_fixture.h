@@ -10,7 +10,7 @@
 
 #include "console/console_state.h"
 #include "platform/cp437.h"
-#include "platform/display/renderer.h"
+#include "platform/vt/renderer.h"
 #if PLAXEN_HAVE_VTERM
 #include "emulator.h"
 #endif

@@ -1,4 +1,4 @@
-#include "platform/cursor_style.h"
+#include "platform/vt/cursor_style.h"
 
 #include <algorithm>
 

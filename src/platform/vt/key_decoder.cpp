@@ -1,4 +1,4 @@
-#include "platform/key_decoder.h"
+#include "platform/vt/key_decoder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/display/renderer.h"
+#include "platform/vt/renderer.h"
 
 #include <algorithm>
 #include <utility>

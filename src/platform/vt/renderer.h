@@ -10,22 +10,11 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/cursor_style.h"
+#include "platform/display/terminal_size.h"
+#include "platform/vt/cursor_style.h"
 #include "screen/screen.h"
 
 namespace plaxen {
-
-struct TerminalSize {
-  int rows = 25;
-  int columns = 80;
-  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
-
-// `size` with at least one row and one column: a display that reports none is taken as
-// the smallest there is.
-constexpr TerminalSize at_least_one_cell(TerminalSize size) {
-  return {size.rows < 1 ? 1 : size.rows, size.columns < 1 ? 1 : size.columns};
-}
 
 // The bytes that put a terminal back into its everyday state from whatever a frame left
 // it in, keeping what it shows: scroll region, attributes, autowrap, then `cursor_style`

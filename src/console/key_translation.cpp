@@ -81,8 +81,12 @@ KeyAction translate_scan_code(std::uint8_t code) {
 // A character that arrived as text enters as itself, the codes below 32 that are ordinary
 // characters as keys too (☺ ♦ ☼ ► ◄ ‼ and the like); one whose code would be an editing
 // key (♥ Ctrl-C, ♪ Enter, ◘ Backspace, § and ← erase) only rings: pasted text never edits.
+// ² (253) is ignored as its key is: the ² key of a French keyboard arrives as text from a
+// UTF-8 terminal, the Windows console and the page alike, and typed and pasted text cannot
+// be told apart in a terminal.
 KeyAction translate_glyph(std::uint8_t code) {
-  if (code >= 32) return ordinary(code);  // 253 too, which as a key is ignored
+  if (code == 253) return ignored;
+  if (code >= 32) return ordinary(code);
   const bool ordinary_control =
       code != 0 && translate_control_character(code).kind == Kind::ordinary;
   return ordinary_control ? ordinary(code) : bell;

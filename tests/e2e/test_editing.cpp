@@ -249,6 +249,8 @@ TEST(Editing, BellKeysAndFunctionKeysChangeNothing) {
       {"F5", f5, 0},
       {"F1 as SS3 P", "\x1bOP", 0},
       {"F12", "\x1b[24~", 0},
+      // The key of code 253, ² on a French keyboard, which a UTF-8 terminal sends as text.
+      {"\u00b2 in UTF-8", "\xc2\xb2", 0},
   };
   PlaxenRun run;
   ASSERT_TRUE(run.wait_for_prompt(entry_row, "a "));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/line_editor.h"
 #include "platform/web/browser_keys.h"
 
 namespace plaxen {
@@ -151,6 +152,18 @@ TEST(BrowserKeys, CharactersByWhatTheyType) {
       {"a dead key", press("BracketLeft", "Dead"), std::nullopt},
       {"a touch keyboard's key", press("", "Unidentified"), std::nullopt},
   });
+}
+
+// The key left of 1 on a French keyboard types ², code 253: the console ignores it, typed
+// or pasted, as it ignores that key on every keyboard.
+TEST(BrowserKeys, TheKeyOfCode253IsIgnored) {
+  const std::optional<Key> typed = web::translate_browser_key(typing("Backquote", U'\u00B2'));
+  EXPECT_EQ(typed, glyph(253));
+  const std::optional<Key> pasted = web::text_key(U'\u00B2', true);
+  for (const std::optional<Key>& key : {typed, pasted}) {
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(translate_key(*key).kind, KeyAction::Kind::ignored);
+  }
 }
 
 TEST(BrowserKeys, TextAsKeysOrGlyphs) {

@@ -120,7 +120,8 @@ TEST(LineEditor, BellAndSilentKeys) {
       {"Ctrl-L", character(12), 1},
       {"Ctrl-^", character(30), 1},
       {"Ctrl-_", character(31), 1},
-      // Function keys have no text; unlisted keys, 253 and code 0 are ignored.
+      // Function keys have no text; unlisted keys, 253 (as a key, or as text: the ² key of
+      // a French keyboard) and code 0 are ignored.
       {"F1", extended(0x3B), 0},
       {"F10", extended(0x44), 0},
       {"F11", extended(0x85), 0},
@@ -129,6 +130,7 @@ TEST(LineEditor, BellAndSilentKeys) {
       {"scan code 45", extended(0x45), 0},
       {"scan code 8D", extended(0x8D), 0},
       {"253", character(253), 0},
+      {"253 as text, ²", Key{Key::Kind::glyph, 253}, 0},
       {"0", character(0), 0},
   };
   for (const KeyCase& c : cases) {
@@ -157,10 +159,10 @@ TEST(LineEditor, GlyphsEnterAsTextOrRing) {
       {"pointers 16, 17", 16, true},
       {"double exclamation 19", 19, true},
       {"right arrow 26", 26, true},
-      // 127 to 255, 253 included, whose character key is ignored.
+      // 127 to 255 but 253, which is ignored (BellAndSilentKeys).
       {"house 127", 127, true},
       {"e acute 130", 130, true},
-      {"superscript two 253", 253, true},
+      {"black square 254", 254, true},
       {"no-break space 255", 255, true},
       // The codes of editing keys and bell keys.
       {"heart 3, Ctrl-C", 3, false},

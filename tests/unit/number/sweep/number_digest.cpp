@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     const std::uint64_t texts = parse_path(argv[i], parses);
     std::printf("parse_number: %llu texts of %s: digest %016llx\n",
                 static_cast<unsigned long long>(texts),
-                std::filesystem::path(argv[i]).filename().c_str(),
+                std::filesystem::path(argv[i]).filename().string().c_str(),
                 static_cast<unsigned long long>(parses.value()));
     if (texts == 0) status = 1;
   }

@@ -1,5 +1,7 @@
 // plaxen: solves a pair of linear equations in one dialogue on an 80x25 text screen.
 #include <cstdio>
+#include <optional>
+#include <system_error>
 
 #include "app/options.h"
 #include "console/console.h"
@@ -13,8 +15,16 @@ int main(int argc, char* argv[]) {
   const plaxen::CommandLineChoice choice =
       plaxen::choose_action({argv, static_cast<std::size_t>(argc)});
   if (choice.action != Action::run) return plaxen::deliver_choice(choice, stdout, stderr);
-  plaxen::SystemPlatform platform;
-  plaxen::StartedConsole started(platform);
+  // A terminal the platform cannot take over (its modes unreadable) is reported before
+  // anything of it has been changed.
+  std::optional<plaxen::SystemPlatform> platform;
+  try {
+    platform.emplace();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "plaxen: %s\n", error.what());
+    return 1;
+  }
+  plaxen::StartedConsole started(*platform);
   plaxen::Console& console = started.console();
   try {
     plaxen::run_equation_dialogue(console);

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -192,6 +194,28 @@ TEST_F(TerminalPlatformTest, ResizeSignalsRepaintEvenAtTheSameSize) {
 
 // Not asked for its style, the terminal gets its default cursor style back.
 constexpr std::string_view default_style = "\033[0 q";
+
+// A terminal's modes are read as they are; a descriptor whose modes cannot be read (not a
+// terminal, or not open) is an error naming the system's reason, never zeroed settings.
+TEST_F(TerminalPlatformTest, ModesAreReadOrTheFailureIsAnError) {
+  EXPECT_TRUE(same_modes(terminal_modes_of(pty_.terminal), found_));
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::close(pipe_ends[1]);
+  const std::pair<int, int> unreadable[] = {{pipe_ends[0], ENOTTY}, {pipe_ends[1], EBADF}};
+  for (const auto& [fd, reason] : unreadable) {
+    try {
+      terminal_modes_of(fd);
+      ADD_FAILURE() << "the modes of descriptor " << fd << " were read";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code(), std::error_code(reason, std::generic_category()));
+      EXPECT_NE(std::string(error.what()).find("the terminal's modes cannot be read"),
+                std::string::npos)
+          << error.what();
+    }
+  }
+  ::close(pipe_ends[0]);
+}
 
 TEST_F(TerminalPlatformTest, RawWhileRunningGivenBackByFinishOrDestructor) {
   Display display(pty_.controller);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "platform/posix/full_write.h"
 #include "platform/posix/terminal_modes.h"
@@ -24,12 +25,6 @@ namespace plaxen {
 namespace {
 
 using terminal_signals::in_background_of;
-
-termios modes_of(int fd) {
-  termios modes{};
-  if (fd >= 0) ::tcgetattr(fd, &modes);
-  return modes;
-}
 
 TerminalSize size_of(int fd) {
   winsize window{};
@@ -134,6 +129,14 @@ int milliseconds_until(const timespec& deadline) {
 
 }  // namespace
 
+termios terminal_modes_of(int fd) {
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) {
+    throw std::system_error(errno, std::generic_category(), "the terminal's modes cannot be read");
+  }
+  return modes;
+}
+
 void hold_closed_standard_descriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -158,7 +161,7 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
       modes_fd_(input_terminal_                                      ? streams.input_fd
                 : display_fd_ >= 0 && !in_background_of(display_fd_) ? display_fd_
                                                                      : -1),
-      found_modes_(modes_of(modes_fd_)),
+      found_modes_(modes_fd_ >= 0 ? terminal_modes_of(modes_fd_) : termios{}),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
       display_([this](std::string_view bytes) { send(display_fd_, bytes); }, locale_is_utf8(),
                size_of(display_fd_), environment_erases_in_background_colour()) {

@@ -33,6 +33,11 @@ namespace plaxen {
 // closed descriptor.
 void hold_closed_standard_descriptors();
 
+// The modes of the terminal on `fd`. Modes that cannot be read are an error, a
+// std::system_error with the system's reason, rather than settings made up from nothing:
+// raw mode built on zeroed settings would also set the line's speed to 0, a hang-up.
+termios terminal_modes_of(int fd);
+
 struct TerminalStreams {
   int input_fd = 0;
   int output_fd = 1;
@@ -47,7 +52,8 @@ struct TerminalStreams {
 class TerminalPlatform final : public Platform {
  public:
   // Tests each stream once for being a terminal, finds the display and puts a keyboard
-  // into raw mode (or a display alone into its display-only mode).
+  // into raw mode (or a display alone into its display-only mode). Throws what
+  // terminal_modes_of throws, before any mode or signal has been changed.
   explicit TerminalPlatform(TerminalStreams streams = {});
   // Gives the terminal back as it was found if `finish` has not.
   ~TerminalPlatform() override;

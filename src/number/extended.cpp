@@ -43,7 +43,7 @@ std::int32_t to_exponent(std::int64_t exponent) { return static_cast<std::int32_
 // (magnitude >> shift) rounded to nearest, ties to even. `inexact` says that the exact
 // value lies strictly above `magnitude` by less than one of its units. 1 <= shift <= 127.
 // The result may carry into bit 128 - shift.
-Wide round_right(Wide magnitude, int shift, bool inexact) {
+Wide round_shift_sticky(Wide magnitude, int shift, bool inexact) {
   const Wide kept = magnitude >> shift;
   const Wide rest = magnitude - (kept << shift);
   const Wide half = Wide{1} << (shift - 1);
@@ -62,7 +62,7 @@ Extended round_to_extended(bool negative, Wide magnitude, std::int64_t exponent,
     return Extended{negative, to_exponent(exponent - shift), magnitude.low << shift};
   }
   int shift = width - significand_bits;
-  Wide kept = round_right(magnitude, shift, inexact);
+  Wide kept = round_shift_sticky(magnitude, shift, inexact);
   if (kept.high != 0) {  // rounded up to 2^64
     kept = kept >> 1;
     ++shift;

@@ -67,7 +67,7 @@ inline constexpr BinaryFormat double_format{53, -1022, 1023, 63};
 
 // (magnitude >> shift) rounded to nearest, ties to even, 1 <= shift <= 64, exact: the
 // result may carry into bit 64 - shift (into nothing when shift is 64).
-inline std::uint64_t round_right(std::uint64_t magnitude, int shift) {
+inline std::uint64_t round_shift_exact(std::uint64_t magnitude, int shift) {
   const std::uint64_t kept = shift == 64 ? 0 : magnitude >> shift;
   const std::uint64_t rest =
       shift == 64 ? magnitude : magnitude & ((std::uint64_t{1} << shift) - 1);
@@ -86,7 +86,7 @@ inline std::optional<Extended> round_to_format(const Extended& value, const Bina
     // The normal range: the significand loses a fixed count of bits; a rounding up to
     // 2^precision moves the value into the next binade, beyond the last one an overflow.
     const int lost = 64 - format.precision;
-    const std::uint64_t digits = round_right(value.significand, lost);
+    const std::uint64_t digits = round_shift_exact(value.significand, lost);
     const auto carry = static_cast<int>(digits >> format.precision);
     if (top + carry > format.max_exponent) return std::nullopt;
     return Extended{value.negative, value.exponent + carry, digits << (lost - carry)};
@@ -96,7 +96,7 @@ inline std::optional<Extended> round_to_format(const Extended& value, const Bina
   const std::int64_t unit = format.min_exponent - (format.precision - 1);
   const std::int64_t shift = unit - value.exponent;
   if (shift > 64) return Extended{value.negative, 0, 0};  // below half the smallest subnormal
-  const std::uint64_t digits = round_right(value.significand, static_cast<int>(shift));
+  const std::uint64_t digits = round_shift_exact(value.significand, static_cast<int>(shift));
   if (digits == 0) return Extended{value.negative, 0, 0};
   const int leading = std::countl_zero(digits);
   return Extended{value.negative, static_cast<std::int32_t>(unit - leading), digits << leading};

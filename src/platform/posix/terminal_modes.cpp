@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/vt/renderer.h"
+
 namespace plaxen {
 
 termios raw_mode(termios modes) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vt/renderer.h"
+#include "platform/display/terminal_size.h"
 
 namespace plaxen {
 

@@ -1,5 +1,5 @@
-// The screen model: placement of items, output control codes, scrolling and the argument
-// checks of the printing operations.
+// Printing on the screen model: placement of items, output control codes, scrolling and the
+// argument checks of the printing operations.
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"

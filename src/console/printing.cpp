@@ -1,5 +1,5 @@
-// The screen model's writers: one character with its output control codes, the line
-// advance, the scrolling of the print window, the fit rule and the printing operations.
+// Printing: the screen model's writers. One character with its output control codes, the
+// line advance, the scrolling of the print window, the fit rule and the printing operations.
 #include <algorithm>
 
 #include "console/console_state.h"

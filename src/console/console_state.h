@@ -33,7 +33,8 @@ void put_codes(Console& console, std::string_view codes);
 void next_line(Console& console);
 // Rows 2-24 move up one; row 24 becomes blank in the current attribute; row 25 stays.
 void scroll_window(Console& console);
-// Rows 2 to `bottom` move up one; row `bottom` becomes blank in `attribute`.
+// Rows 2 to `bottom` (24 or 25) move up one; row `bottom` becomes blank in `attribute`.
+// Counted in the screen's `window_scrolls` or `screen_scrolls`.
 void scroll_rows_up(TextScreen& screen, int bottom, Attribute attribute);
 // The cursor one cell back: column - 1 (column 81 stands right after column 80), and from
 // column 1 to column 80 of the row above, except on row 1 and on the key line.

@@ -104,6 +104,7 @@ void scroll_rows_up(TextScreen& screen, int bottom, Attribute attribute) {
   constexpr std::ptrdiff_t row_length = screen_columns;
   std::copy(cells.begin() + row_length, cells.begin() + bottom * row_length, cells.begin());
   blank_row(screen, bottom, attribute);
+  ++(bottom == screen_rows ? screen.screen_scrolls : screen.window_scrolls);
 }
 
 void step_back(TextScreen& screen) {

@@ -37,6 +37,11 @@ struct TextScreen {
   std::uint8_t foreground = 7;     // 0 to 31; 16 to 31 blink
   bool cursor_visible = true;
   CursorShape cursor_shape = CursorShape::underline;
+  // How often rows have moved up one row since the start: the print window (rows 1 to 24)
+  // and the whole screen (all 25 rows). From them a display tells a row that moved from a
+  // row that was written anew.
+  std::uint32_t window_scrolls = 0;
+  std::uint32_t screen_scrolls = 0;
 
   // The background colour: black, which nothing changes.
   static constexpr std::uint8_t background = 0;

@@ -8,7 +8,8 @@
   const field = document.getElementById('keys');
   const runAgain = document.getElementById('run-again');
   const painter = createPainter(canvas, plaxenFont);
-  const screenText = createScreenText(painter, document.getElementById('screen-text'));
+  const screenText = createScreenText(painter, document.getElementById('screen-text'),
+    document.getElementById('spoken'));
   const bell = createBell();
   const runs = createRuns(painter, screenText, bell, runAgain);
   const keys = attachKeys(runs, bell, field);

@@ -30,6 +30,7 @@ function createRuns(painter, screenText, bell, runAgain) {
       offerRunAgain();
     },
     bell: bell.ring,
+    say: screenText.say,
     keyWanted() {
       screenText.updateMirror();
       becomeReady();
@@ -43,6 +44,7 @@ function createRuns(painter, screenText, bell, runAgain) {
     finished = false;
     runAgain.hidden = true;
     keyWaiter = null;
+    screenText.clearLog();
     const module = {
       host,
       print: (text) => console.log(text),

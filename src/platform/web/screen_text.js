@@ -1,8 +1,10 @@
 // The screen's text: each cell's glyph as its Unicode character, row by row, for copying
-// and for screen readers, which read the rows from an element mirrored after the screen.
+// and for reading on demand from an element mirrored after the screen; and the lines the
+// program tells a screen reader (its narrator), each once, in a log that is read out as
+// lines are added to it.
 'use strict';
 
-function createScreenText(painter, mirror) {
+function createScreenText(painter, mirror, log) {
   const { columns, rows, frame } = painter;
   let glyphText = null;  // the character of each code, from the program once it starts
   const blanks = /[\s\u2007]+$/u;
@@ -23,8 +25,8 @@ function createScreenText(painter, mirror) {
     return texts;
   }
 
-  // The rows as text for screen readers, brought up to date whenever the program waits
-  // for a key (and at the end), so that a prompt, a message or the result is read once.
+  // The rows as text for screen readers to read when they choose (not read out by itself),
+  // brought up to date whenever the program waits for a key, and at the end.
   const mirrorRows = [];
   for (let row = 0; row < rows; row++) {
     mirrorRows.push(mirror.appendChild(document.createElement('div')));
@@ -40,6 +42,14 @@ function createScreenText(painter, mirror) {
     plainText() {
       return rowTexts(true).map((text) => text.replace(blanks, '')).join('\n')
         .replace(/\n+$/, '\n');
+    },
+    // A line the program tells: it is read out once, when it is added.
+    say(text) {
+      log.appendChild(document.createElement('div')).textContent = text;
+    },
+    // A new run's lines start a new log.
+    clearLog() {
+      log.replaceChildren();
     },
     updateMirror() {
       rowTexts(true).forEach((text, row) => {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/web/browser_keys.h"
@@ -24,6 +26,7 @@ EM_JS(void, host_cursor, (int row, int column, int half_block, int visible), {
 });
 EM_JS(void, host_end, (int row, int column), { Module.host.end(row, column); });
 EM_JS(void, host_bell, (), { Module.host.bell(); });
+EM_JS(void, host_say, (const char* text), { Module.host.say(UTF8ToString(text)); });
 EM_ASYNC_JS(void, host_key_wanted, (), { await Module.host.keyWanted(); });
 // clang-format on
 // NOLINTEND
@@ -34,6 +37,11 @@ namespace {
 static_assert(sizeof(Cell) == 2 && offsetof(Cell, code) == 0 && offsetof(Cell, attribute) == 1);
 
 WebPlatform* running_platform = nullptr;
+
+// Lines for the page's screen reader text, each once.
+void say(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) host_say(line.c_str());
+}
 
 }  // namespace
 
@@ -62,10 +70,17 @@ void WebPlatform::delay(int milliseconds) {
   if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
 }
 
+void WebPlatform::show(const TextScreen& screen) {
+  display_.show(screen);
+  narrator_.shown(screen);
+}
+
 Key WebPlatform::read_key() {
+  if (keys_.empty()) say(narrator_.waiting());
   while (keys_.empty()) host_key_wanted();
   const Key key = keys_.front();
   keys_.pop_front();
+  narrator_.key_read(key);
   return key;
 }
 
@@ -76,6 +91,7 @@ bool WebPlatform::write_output(std::string_view bytes) {
 
 void WebPlatform::finish(const TextScreen& screen) {
   display_.finish(screen);
+  say(narrator_.ended(screen));
   host_end(screen.cursor_row, screen.shown_cursor_column());
   keys_.clear();
   running_platform = nullptr;

@@ -1,8 +1,9 @@
 // The platform in a web page: frames of the screen model shown through the shared display
 // pipeline, whose cells go to the page's host (its scripts: run.js hands them to
 // painter.js, which paints them on the canvas); keys from the host's keyboard, touch and
-// paste events, queued here until the program reads them; the bell and delays. Waits (for
-// a key, a delay) give the browser back its thread until they end.
+// paste events, queued here until the program reads them; the bell and delays; and the
+// new lines for the page's screen reader text (the narrator). Waits (for a key, a delay)
+// give the browser back its thread until they end.
 //
 // The page is the display and the keyboard: both standard streams count as the
 // interactive display, and nothing is redirected. It has no shell: at the end the last
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/display/display.h"
+#include "platform/web/narrator.h"
 #include "screen/platform.h"
 
 namespace plaxen::web {
@@ -39,7 +41,7 @@ class WebPlatform final : public Platform {
 
   bool input_is_terminal() override { return true; }
   bool output_is_terminal() override { return true; }
-  void show(const TextScreen& screen) override { display_.show(screen); }
+  void show(const TextScreen& screen) override;
   void bell() override;
   void delay(int milliseconds) override;
   Key read_key() override;
@@ -59,6 +61,7 @@ class WebPlatform final : public Platform {
   PageCells cells_;
   CellDisplay display_{cells_, {screen_rows, screen_columns}};
   std::deque<Key> keys_;
+  Narrator narrator_;
 };
 
 }  // namespace plaxen::web

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "decoder_reads.h"
 #include "platform/vt/key_decoder.h"
 
 namespace plaxen {
@@ -20,41 +21,14 @@ Key ch(std::uint8_t code) { return {Key::Kind::character, code}; }
 Key ext(std::uint8_t scan_code) { return {Key::Kind::extended, scan_code}; }
 Key glyph(std::uint8_t code) { return {Key::Kind::glyph, code}; }
 
-// A read of the terminal, or the timeout that makes the decoder take what it holds.
-const std::string pause = "<pause>";
+using decoder_reads::decode_with_replies;
+using decoder_reads::Decoded;
+using decoder_reads::pause;
 
 struct Case {
   std::vector<std::string> reads;  // the bytes of each read, or `pause`
   std::vector<Key> keys;
 };
-
-struct Decoded {
-  std::vector<Key> keys;
-  std::vector<std::string> replies;
-  friend bool operator==(const Decoded&, const Decoded&) = default;
-};
-
-// The keys and replies the decoder gives after each read (and after each pause), replies
-// named by what they say.
-Decoded decode_with_replies(const std::vector<std::string>& reads, std::uint8_t erase = 127) {
-  KeyDecoder decoder(erase);
-  Decoded decoded;
-  for (const std::string& read : reads) {
-    std::optional<Key> key;
-    if (read == pause) {
-      key = decoder.expire();
-    } else {
-      decoder.feed(read);
-      key = decoder.next_key();
-    }
-    for (; key; key = decoder.next_key()) decoded.keys.push_back(*key);
-    while (const std::optional<TerminalReply> reply = decoder.next_reply()) {
-      const bool attributes = reply->kind == TerminalReply::Kind::device_attributes;
-      decoded.replies.push_back(attributes ? "DA1" : reply->setting);
-    }
-  }
-  return decoded;
-}
 
 // Every key the decoder gives.
 std::vector<Key> decode(const std::vector<std::string>& reads, std::uint8_t erase = 127) {
@@ -340,38 +314,20 @@ const std::vector<ReplyCase> reply_cases = {
     {"cut off by a pause", {"\033P1$r2 q", pause, "z"}, {ch('z')}, {}},
     // Alt-P from the keyboard is ESC P and no reply's bytes after it.
     {"Alt-P alone", {"\033P", pause}, {ext(0x19)}, {}},
-    {"Alt-P, then keys", {"\033Px\033P1x"}, {ext(0x19), ch('x'), ext(0x19), ch('1'), ch('x')}, {}},
-    {"Alt-P cut off by a pause", {"\033P1$", pause}, {ext(0x19), ch('1'), ch('$')}, {}},
+    // A keyboard sends the key after Alt-P after a pause; at once, the bytes are a DCS.
+    {"Alt-P, then keys",
+     {"\033P", pause, "x\033P", pause, "1x"},
+     {ext(0x19), ch('x'), ext(0x19), ch('1'), ch('x')},
+     {}},
+    {"ESC P and text at once: a DCS, dropped", {"\033Px\033\\y\033P1x", pause}, {ch('y')}, {}},
+    {"a reply's start cut off by a pause", {"\033P1$", pause, "z"}, {ch('z')}, {}},
     {"Alt-P, then the replies", {"\033P", pause, decrqss + da1}, {ext(0x19)}, {"2 q", "DA1"}},
     {"Alt-P with the replies behind it", {"\033P" + da1 + decrqss}, {ext(0x19)}, {"DA1", "2 q"}},
 };
 
-// The reads with the one at `index` cut into two at `at`, or into single bytes (`at` 0).
-std::vector<std::string> cut(std::vector<std::string> reads, std::size_t index, std::size_t at) {
-  const std::string read = reads[index];
-  reads.erase(reads.begin() + static_cast<std::ptrdiff_t>(index));
-  std::vector<std::string> pieces;
-  if (at == 0) {
-    for (const char byte : read) pieces.emplace_back(1, byte);
-  } else {
-    pieces = {read.substr(0, at), read.substr(at)};
-  }
-  reads.insert(reads.begin() + static_cast<std::ptrdiff_t>(index), pieces.begin(), pieces.end());
-  return reads;
-}
-
 TEST(KeyDecoder, RepliesAreTakenWheneverTheyComeAndNeverTyped) {
   for (const ReplyCase& c : reply_cases) {
-    const Decoded expected{c.keys, c.replies};
-    EXPECT_EQ(decode_with_replies(c.reads), expected) << c.name;
-    for (std::size_t index = 0; index < c.reads.size(); ++index) {
-      if (c.reads[index] == pause) continue;
-      for (std::size_t at = 0; at < c.reads[index].size(); ++at) {
-        EXPECT_EQ(decode_with_replies(cut(c.reads, index, at)), expected)
-            << c.name << ", read " << index << (at == 0 ? " in single bytes" : " cut at ")
-            << (at == 0 ? "" : std::to_string(at));
-      }
-    }
+    decoder_reads::expect_at_every_cut(c.name, c.reads, {c.keys, c.replies});
   }
 }
 

@@ -17,7 +17,7 @@ target_link_options(plaxen PRIVATE
   -sEXPORTED_RUNTIME_METHODS=allocateUTF8OnStack)
 
 set(page_files index.html page.css font.js painter.js sizing.js screen_text.js copy.js bell.js
-  keys.js run.js page.js)
+  keys.js touch_keys.js full_screen.js run.js page.js)
 set(page_copies)
 foreach(file IN LISTS page_files)
   set(source ${PROJECT_SOURCE_DIR}/src/platform/web/${file})

@@ -20,15 +20,25 @@ function attachKeys(runs, bell, field) {
       program.stackRestore(stack);
     }
   }
-  // A KeyboardEvent to the program. Keys with the Meta (Command, Windows) key stay the
-  // browser's, and so does Shift-Insert, which pastes (Insert alone gives the program the
-  // same key). The rest the program takes when it knows them; a character it does not know
-  // is dropped, as a terminal drops it.
+  // Keys that stay the browser's: those typed while a button has the focus (Tab and Enter
+  // work the page's buttons), those with the Meta key (Command, Windows), Shift-Insert,
+  // which pastes (Insert alone gives the program the same key), and the function keys
+  // without Shift, Ctrl or Alt, which the program ignores: F5 reloads, F6 goes to the
+  // address bar, F11 is full screen and F12 the browser's tools.
+  function browsers(event) {
+    if (event.target instanceof HTMLButtonElement || event.metaKey) return true;
+    if (event.shiftKey && event.code === 'Insert') return true;
+    return /^F([1-9]|1[0-2])$/.test(event.code) && !event.shiftKey && !event.ctrlKey &&
+      !event.altKey;
+  }
+  // A KeyboardEvent to the program, unless it is the browser's or part of a composition.
+  // The program takes the keys it knows; a character it does not know is dropped, as a
+  // terminal drops it.
   function keyDown(event) {
     bell.allowSound();
     const program = runs.program();
-    if (program === null || event.metaKey || event.isComposing || event.keyCode === 229) return;
-    if (event.shiftKey && event.code === 'Insert') return;
+    if (program === null || event.isComposing || event.keyCode === 229) return;
+    if (browsers(event)) return;
     const characters = [...event.key];
     const typed = characters.length === 1 ? characters[0].codePointAt(0) : 0;
     const taken = translateKey(program, event.code, event.key, typed, modifierBits(event));

@@ -13,8 +13,10 @@
   const bell = createBell();
   const runs = createRuns(painter, screenText, bell, runAgain);
   const keys = attachKeys(runs, bell, field);
+  attachTouchKeys(document.getElementById('touch-keys'), keys, field);
   attachCopy(screenText, document.getElementById('copy-text'), field);
-  fitScreen(canvas, document.getElementById('page'));
+  attachFullScreen(document.getElementById('full-screen'), field);
+  fitScreen(canvas, document.getElementById('page'), document.getElementById('below'));
 
   runAgain.addEventListener('click', () => { runs.start(); field.focus(); });
   if (typeof window.plaxenInspect === 'function') {

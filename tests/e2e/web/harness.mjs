@@ -77,17 +77,21 @@ export function launch() {
   });
 }
 
+// The window of most tests: the screen at scale 1.
+const desktop = (page) => page.setViewport({width: 800, height: 600});
+
 // A browser and the server for a whole test file: `open()` gives a fresh page, from the
-// server or from `url`, that waits for the first key.
+// server or from `url`, that waits for the first key; `prepare(page)` sets its window
+// (or emulates a device) before it loads.
 export async function session() {
   const server = await serve(process.env.PLAXEN_WEB_PAGE);
   const browser = await launch();
   return {
     server,
     browser,
-    async open(url = server.url) {
+    async open(url = server.url, prepare = desktop) {
       const page = await browser.newPage();
-      await page.setViewport({width: 800, height: 600});  // the screen at scale 1
+      await prepare(page);
       page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
       await addTestHook(page);
       await page.goto(url);

@@ -16,6 +16,9 @@ enum class Echo : std::uint8_t {
   on_screen,  // on the screen beside a byte stream output, which takes the line at Enter;
               // the screen's cursor follows the stream's line end to the next row
   none,       // nowhere: the byte stream output takes the line at Enter
+  in_stream,  // into the byte stream as it is typed, on a terminal that cannot place its
+              // cursor: the text grows at its end, and Backspace and a blank take back
+              // what changed; Enter adds only the line end
 };
 
 struct InputPolicy {

@@ -274,7 +274,10 @@ Text LineEditor::enter() {
   show(apply_edit(line_, EditCode::enter));
   screen.cursor_row = row;
   screen.cursor_column = column;
-  if (policy_.echo != Echo::in_output) console_.output->write(line_.text);
+  // The stream takes the line now, unless it has been echoed into it as it was typed.
+  if (policy_.echo == Echo::on_screen || policy_.echo == Echo::none) {
+    console_.output->write(line_.text);
+  }
   end_line();
   return line_.text;
 }
@@ -285,8 +288,27 @@ void LineEditor::show(const Edit& edit) {
     return;
   }
   if (policy_.echo == Echo::none) return;
+  if (policy_.echo == Echo::in_stream) {
+    if (edit.kind == Edit::Kind::redraw) echo_in_stream();
+    return;
+  }
   if (edit.kind == Edit::Kind::redraw) redraw(console_, line_, edit);
   if (edit.kind == Edit::Kind::cursor_move) follow_cursor(console_, line_, edit.old_cursor);
+}
+
+// What changed since the last echo is taken back (Backspace, blank, Backspace for each
+// character from the first that differs) and the text from there written again, so that
+// the terminal shows the line's text whatever the edit; the cursor is not shown.
+void LineEditor::echo_in_stream() {
+  const Text& text = line_.text;
+  const auto kept = static_cast<std::size_t>(
+      std::mismatch(echoed_.begin(), echoed_.end(), text.begin(), text.end()).first -
+      echoed_.begin());
+  std::string codes;
+  for (std::size_t i = kept; i < echoed_.size(); ++i) codes += "\b \b";
+  codes.append(text, kept);
+  if (!codes.empty()) console_.output->write(codes);
+  echoed_ = text;
 }
 
 void LineEditor::end_line() { console_.screen.cursor_visible = cursor_was_visible_; }

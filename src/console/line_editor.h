@@ -105,12 +105,14 @@ class LineEditor {
   std::optional<Text> carry_out(KeyAction action);
   Text enter();
   void show(const Edit& edit);
+  void echo_in_stream();
   void end_line();
 
   Console& console_;
   EntryLine line_;
   Text pending_;
   std::optional<KeyAction> held_;  // waits for the pending group to be put in
+  Text echoed_;                    // the text echoed into the stream (Echo::in_stream)
   const InputPolicy& policy_;      // the console's, chosen at its start
   bool cursor_was_visible_;
 };

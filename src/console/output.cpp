@@ -92,6 +92,8 @@ class StreamOutput final : public Output {
       }
       if (code >= 10 && code <= 13) {
         column_ = 1;
+      } else if (code == 8) {
+        column_ -= column_ > 1 ? 1 : 0;  // the echo's step back over a typed character
       } else if (code != 9) {
         ++column_;
       }
@@ -114,7 +116,7 @@ class StreamOutput final : public Output {
   }
 
   Console& console_;
-  unsigned column_ = 1;  // 1-based; tabs and the other control codes do not move it
+  unsigned column_ = 1;  // 1-based; a tab does not move it, a backspace moves it back
 };
 
 }  // namespace

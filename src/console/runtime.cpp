@@ -32,12 +32,14 @@ std::string hex4(std::uint16_t value) {
 }
 
 // The policy for the keyboard or a redirected standard input, and the screen or a byte
-// stream as the output.
-InputPolicy input_policy(bool keyboard, bool screen) {
+// stream as the output, which may be the keyboard's own terminal, unable to place its
+// cursor.
+InputPolicy input_policy(bool keyboard, bool screen, bool plain_terminal) {
   InputPolicy policy;
   policy.translate = keyboard ? translate_key : translate_input_byte;
   policy.put_when_idle = keyboard;
-  if (!screen) policy.echo = keyboard ? Echo::on_screen : Echo::none;
+  if (!screen)
+    policy.echo = !keyboard ? Echo::none : plain_terminal ? Echo::in_stream : Echo::on_screen;
   policy.closing_key_wait = keyboard && screen;
   return policy;
 }
@@ -55,7 +57,7 @@ void start_console(Console& console) {
   const bool screen = console.platform.output_is_terminal();
   console.screen = TextScreen{};
   console.output = screen ? screen_output(console) : stream_output(console);
-  console.policy = input_policy(keyboard, screen);
+  console.policy = input_policy(keyboard, screen, console.platform.output_is_plain_terminal());
   set_arithmetic_settings();
 }
 

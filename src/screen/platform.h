@@ -21,6 +21,10 @@ class Platform {
   // through `show`, or as bytes through `write_output`.
   virtual bool input_is_terminal() = 0;
   virtual bool output_is_terminal() = 0;
+  // Whether standard output is a terminal that cannot place its cursor (one that says it
+  // is dumb, say): it is then written as a byte stream, as a redirected output is
+  // (`output_is_terminal` is false), and typed text is echoed into it as it is typed.
+  virtual bool output_is_plain_terminal() { return false; }
 
   // Brings the display up to date with the screen model: one frame, its output gathered
   // and written at once. The cursor is shown at the screen cursor (a column of 81 stands

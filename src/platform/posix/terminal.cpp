@@ -57,6 +57,13 @@ bool locale_is_utf8() {
   return utf8;
 }
 
+// A terminal that says it is dumb, or says nothing, cannot be sent a control sequence: an
+// editor's shell buffer, a serial line with no terminal type.
+bool environment_places_cursor() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
 bool environment_erases_in_background_colour() {
   const char* term = std::getenv("TERM");
   return erases_in_background_colour(term == nullptr ? "" : term, std::getenv("STY") != nullptr,
@@ -152,10 +159,12 @@ void hold_closed_standard_descriptors() {
 TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     : streams_(streams),
       input_terminal_(::isatty(streams.input_fd) == 1),
-      output_terminal_(::isatty(streams.output_fd) == 1),
-      display_fd_(output_terminal_  ? streams.output_fd
-                  : input_terminal_ ? open_terminal_of(streams.input_fd)
-                                    : -1),
+      plain_terminal_(::isatty(streams.output_fd) == 1 && !environment_places_cursor()),
+      output_terminal_(::isatty(streams.output_fd) == 1 && !plain_terminal_),
+      display_fd_(output_terminal_ ? streams.output_fd
+                  : input_terminal_ && environment_places_cursor()
+                      ? open_terminal_of(streams.input_fd)
+                      : -1),
       // The keyboard is put into raw mode; a display alone, while the keys come from a
       // file or a pipe, only stops echoing what is typed on it.
       modes_fd_(input_terminal_                                      ? streams.input_fd

@@ -4,7 +4,9 @@
 //
 // Where the screen is shown: on standard output when it is a terminal; otherwise on the
 // terminal of standard input, when that is one; otherwise nowhere, and then nothing
-// waits. Nothing but the bytes of `write_output` reaches a redirected standard output.
+// waits. Nothing but the bytes of `write_output` reaches a redirected standard output,
+// nor a terminal that cannot place its cursor (TERM dumb or unset), where nothing shows
+// the screen either.
 #pragma once
 
 #include <termios.h>
@@ -64,6 +66,7 @@ class TerminalPlatform final : public Platform {
 
   bool input_is_terminal() override { return input_terminal_; }
   bool output_is_terminal() override { return output_terminal_; }
+  bool output_is_plain_terminal() override { return plain_terminal_; }
   void show(const TextScreen& screen) override;
   void bell() override;
   void delay(int milliseconds) override;
@@ -100,6 +103,9 @@ class TerminalPlatform final : public Platform {
 
   TerminalStreams streams_;
   bool input_terminal_;
+  // Standard output is a terminal that cannot place its cursor (TERM dumb, empty or unset):
+  // it gets the bytes of a redirected output, and no frame or control sequence.
+  bool plain_terminal_;
   bool output_terminal_;
   // Where frames go; -1: nowhere. Opened here when it is not standard output.
   int display_fd_ = -1;

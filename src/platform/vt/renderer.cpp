@@ -419,59 +419,40 @@ void Renderer::update(const TextScreen& screen, int lines, bool to_cursor) {
   if (to_cursor) move_to(cursor_target(screen));
 }
 
-// The update in the fewest bytes: without a scroll, or after scrolling the print window
-// by any number of lines. Each form is rendered on a copy and the cheapest kept. A scroll
-// is rendered only when its lower bound (a line feed per line, a byte per cell still to
-// write) is below the best bytes so far, so that most frames render one form.
+// The update, after scrolling the print window up by the lines that leave the fewest of its
+// rows to write, the scroll itself counted as one: no scroll unless that saves a row.
 void Renderer::update_cheapest(const TextScreen& screen, bool to_cursor) {
-  if (region_ != Region::print_window || !window_changes(screen)) {
-    update(screen, 0, to_cursor);
-    return;
-  }
-  Renderer best = *this;
-  best.update(screen, 0, to_cursor);
-  for (int lines = 1; lines < window_bottom(); ++lines) {
-    const int limit = static_cast<int>(best.out_.size() - out_.size()) - lines;
-    if (limit <= 0) break;  // more lines cost more line feeds still
-    if (cells_after_scroll(screen, lines, limit) >= limit) continue;
-    Renderer scrolled = *this;
-    scrolled.update(screen, lines, to_cursor);
-    if (scrolled.out_.size() < best.out_.size()) best = std::move(scrolled);
-  }
-  *this = std::move(best);
-}
-
-// Whether a cell of the print window is to change where scrolling it could help: a window
-// with cells of unknown looks is not scrolled, nor one whose cells all look the same (just
-// erased), where a scroll moves nothing.
-bool Renderer::window_changes(const TextScreen& screen) const {
-  bool changes = false;
-  bool uniform = true;
-  for (int row = 1; row <= window_bottom(); ++row) {
-    for (int column = 1; column <= visible_columns(); ++column) {
-      const Look shown = front(row, column);
-      if (shown == unknown_look) return false;
-      uniform = uniform && shown == front(1, 1);
-      const Cell& cell = screen.at(row, column);
-      changes = changes || shown != look_of(cell.code, cell.attribute);
+  int lines = 0;
+  if (region_ == Region::print_window) {
+    int fewest = rows_to_write(screen, 0);
+    for (int count = 1; count < window_bottom() && fewest > 1; ++count) {
+      const int rows = rows_to_write(screen, count) + 1;
+      if (rows < fewest) {
+        fewest = rows;
+        lines = count;
+      }
     }
   }
-  return changes && !uniform;
+  update(screen, lines, to_cursor);
 }
 
-// Cells to write after the print window scrolled up by `lines`; counting stops at `limit`.
-int Renderer::cells_after_scroll(const TextScreen& screen, int lines, int limit) const {
+// The rows of the print window that differ from what the terminal shows once it has
+// scrolled them up by `lines`.
+int Renderer::rows_to_write(const TextScreen& screen, int lines) const {
   const int bottom = window_bottom();
   const Look fill = scrolled_in_look(screen);
-  int cost = 0;
+  int rows = 0;
   for (int row = 1; row <= bottom; ++row) {
     for (int column = 1; column <= visible_columns(); ++column) {
       const Look shown = row + lines <= bottom ? front(row + lines, column) : fill;
       const Cell& cell = screen.at(row, column);
-      if (shown != look_of(cell.code, cell.attribute) && ++cost >= limit) return cost;
+      if (shown != look_of(cell.code, cell.attribute)) {
+        ++rows;
+        break;
+      }
     }
   }
-  return cost;
+  return rows;
 }
 
 // How the rows a scroll brings in look: blank in the pen's background, which the scroll

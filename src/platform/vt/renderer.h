@@ -90,8 +90,7 @@ class Renderer {
 
   void update(const TextScreen& screen, int lines, bool to_cursor);
   void update_cheapest(const TextScreen& screen, bool to_cursor);
-  bool window_changes(const TextScreen& screen) const;
-  int cells_after_scroll(const TextScreen& screen, int lines, int limit) const;
+  int rows_to_write(const TextScreen& screen, int lines) const;
   Look scrolled_in_look(const TextScreen& screen) const;
   void scroll(const TextScreen& screen, int lines);
 

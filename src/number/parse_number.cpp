@@ -2,11 +2,8 @@
 // into the parts of a decimal or radix number; the decimal's parts are then scaled in
 // extended precision and the result rounded twice, to a double and then to a Single: that
 // one route, not correct rounding, decides an entry's bits, the same on every machine.
-// The form nearly every entry has (a sign, digits with one point, an exponent, nothing
-// else) meets each test of the reader at its first branch.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -57,16 +54,11 @@ class Reader {
     return value;
   }
   void advance() { ++at_; }
-  // Passes `count` codes, at most those that remain.
-  void skip(std::size_t count) { at_ += count; }
-  // Whether the next code is `code`, as typed (false at the end).
-  bool is(char code) const { return at_ != end_ && *at_ == code; }
-  bool at_end() const { return at_ == end_; }
-  // Passes the next code if it is `code`, and says whether it did.
+  // Passes the next code if it is `code` as typed, and says whether it did.
   bool take(char code) {
-    const bool taken = is(code);
-    skip(taken ? 1 : 0);
-    return taken;
+    if (at_ == end_ || *at_ != code) return false;
+    ++at_;
+    return true;
   }
   void skip_blanks() {
     while (take(' ')) {
@@ -92,20 +84,11 @@ class Reader {
   const char* end_;
 };
 
-// The width of a sign at each code: 1 for + and -, 0 for every other code.
-constexpr std::array<std::uint8_t, 256> sign_width = [] {
-  std::array<std::uint8_t, 256> widths{};
-  widths['+'] = 1;
-  widths['-'] = 1;
-  return widths;
-}();
-
-// An optional sign: whether it is a minus. The sign is passed by its width from the table,
-// with no test on it: signs come at random, and a test on them would slow every entry.
+// An optional sign: whether it is a minus.
 bool read_sign(Reader& in) {
-  const char code = in.current().value_or(' ');
-  in.skip(sign_width[static_cast<unsigned char>(code)]);
-  return code == '-';
+  if (in.take('-')) return true;
+  in.take('+');
+  return false;
 }
 
 // The significant digits the conversion keeps: the first 18, later ones dropped, not
@@ -126,62 +109,22 @@ struct DecimalNumber {
   int exponent = 0;  // the typed exponent, saturated at +-32767
 };
 
-// Up to 19 digits (10^19 < 2^64) the integer read, leading zeros and all, is exact: its
-// length n counts the significant digits (a 19th is dropped), and k = n - F for the F
-// digits after the point. When the text began with a digit other than 0, n is the count of
-// digits read.
-void keep_short(std::uint64_t digits, std::int64_t count, std::int64_t fraction_digits,
-                bool began_significant, Significand& kept) {
-  if (digits >= powers_of_ten[significand_digits]) {  // 19 significant digits
-    kept.digits = digits / 10;
-    kept.count = significand_digits;
-    kept.point_position = significand_digits + 1 - fraction_digits;
-    return;
-  }
-  int length = static_cast<int>(count);
-  if (!began_significant) {
-    // n from the bit length w: floor(w x log10(2)) digits, or one more (1233 / 2^12 is
-    // just above log10(2), and exact enough for w <= 64).
-    length = (static_cast<int>(std::bit_width(digits)) * 1233) >> 12;
-    length += digits >= powers_of_ten[static_cast<std::size_t>(length)] ? 1 : 0;
-  }
-  kept.digits = digits;
-  kept.count = length;
-  kept.point_position = length - fraction_digits;
-}
-
-// A significand of more than 19 digits, walked again: Z zeros before the first significant
-// digit, then up to 18 significant digits (the walk stops there); k = W - Z for the W
-// digits before the point. Rare, so out of line: the common path stays small.
-[[gnu::noinline]] Significand keep_long(std::string_view text, std::int64_t whole_digits) {
-  Significand kept;
+// Digits with at most one point, blanks passed over. Z zeros before the first significant
+// digit, then up to 18 significant digits are kept; k = W - Z for the W digits before the
+// point. A second point ends the significand; before any digit it is taken into the
+// number, after a digit it is left in the text.
+void read_significand(Reader& in, DecimalNumber& number) {
+  Significand& kept = number.significand;
   std::int64_t zeros = 0;
-  for (auto code = text.begin(); code != text.end() && kept.count < significand_digits; ++code) {
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*code)) - '0';
-    if (digit >= 10) continue;  // a blank or the point
+  std::int64_t count = 0;
+  const auto add = [&](unsigned digit) {
+    ++count;
     if (digit == 0 && kept.count == 0) {
       ++zeros;
-    } else {
+    } else if (kept.count < significand_digits) {
       kept.digits = kept.digits * 10 + digit;
       ++kept.count;
     }
-  }
-  kept.point_position = whole_digits - zeros;
-  return kept;
-}
-
-// Digits with at most one point, blanks passed over, taken as one integer on both sides of
-// the point and counted there. A second point ends the significand; before any digit it is
-// taken into the number, after a digit it is left in the text.
-void read_significand(Reader& in, DecimalNumber& number) {
-  const std::string_view from_here = in.remaining();
-  const char first = in.current().value_or(' ');
-  const bool began_significant = first >= '1' && first <= '9';
-  std::uint64_t digits = 0;  // modulo 2^64 beyond 19 digits
-  std::int64_t count = 0;
-  const auto add = [&digits, &count](unsigned digit) {
-    digits = digits * 10 + digit;
-    ++count;
   };
   in.read_digits(add);
   const std::int64_t whole_digits = count;
@@ -189,23 +132,12 @@ void read_significand(Reader& in, DecimalNumber& number) {
   in.read_digits(add);  // after the point; without one it stops at once, on a code that ends
   number.has_digit = count != 0;
   if (count == 0) in.take('.');
-  if (count <= significand_digits + 1) {
-    keep_short(digits, count, count - whole_digits, began_significant, number.significand);
-  } else {
-    const Significand kept =
-        keep_long({from_here.data(), from_here.size() - in.remaining().size()}, whole_digits);
-    // Field by field: a copy of the whole would keep the number in memory on every path.
-    number.significand.digits = kept.digits;
-    number.significand.count = kept.count;
-    number.significand.point_position = kept.point_position;
-  }
+  kept.point_position = whole_digits - zeros;
 }
 
 // E or D (either case), an optional sign, digits; blanks passed over: the exponent, 0
-// without one, saturated at +-32767. Nothing is read at the end of the text, where the
-// common form ends.
+// without one, saturated at +-32767.
 int read_exponent(Reader& in, DecimalNumber& number) {
-  if (in.at_end()) return 0;
   in.skip_blanks();
   const char letter = in.peek().value_or(' ');
   if (letter != 'E' && letter != 'D') return 0;
@@ -268,10 +200,10 @@ Suffix suffix_of(char code) {
   }
 }
 
-[[gnu::always_inline]] inline Suffix read_suffix(Reader& in) {
+Suffix read_suffix(Reader& in) {
   in.skip_blanks();
   const Suffix suffix = suffix_of(in.current().value_or(' '));
-  in.skip(suffix != Suffix::none ? 1 : 0);
+  if (suffix != Suffix::none) in.advance();
   return suffix;
 }
 
@@ -336,9 +268,8 @@ RadixNumber read_radix(Reader& in) {
   return number;
 }
 
-// The radix number after "&". Rare, so out of line: the decimal path, which nearly every
-// entry takes, stays small.
-[[gnu::noinline]] ParsedNumber parse_radix(std::string_view after_ampersand) {
+// The radix number after "&".
+ParsedNumber parse_radix(std::string_view after_ampersand) {
   Reader in(after_ampersand);
   const RadixNumber number = read_radix(in);
   const auto as_long = static_cast<std::int32_t>(number.bits);

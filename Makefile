@@ -66,13 +66,13 @@ picture:
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS) --target picture
 
-# The web page: build/web/index.html with the program, opened from the file system or any
-# static host.
+# The web page, alone in build/web/page: opened from the file system (index.html) or served
+# by any static host.
 web:
 	@tools/check-deps web
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
-	@echo "open build/web/index.html"
+	@echo "open build/web/page/index.html, or serve build/web/page"
 
 # The page's tests: the unit tests built with emscripten, under node; the browser tests in
 # headless Chromium (which here may not skip); the font table as tools/make-font makes it.
@@ -89,7 +89,7 @@ bench-web: web
 
 # The README's picture of the page, docs/plaxen-web.png, taken again from a real run.
 web-picture: web build
-	@PLAXEN_WEB_PAGE=build/web PLAXEN_SCENARIOS=build/dev/tests/e2e/web/scenarios.json \
+	@PLAXEN_WEB_PAGE=build/web/page PLAXEN_SCENARIOS=build/dev/tests/e2e/web/scenarios.json \
 	  node tests/e2e/web/picture.mjs --write
 
 clean:

@@ -3,7 +3,7 @@
 //   the time from navigation to the first prompt in headless Chromium, goal 150 ms;
 //   the time from a key event to the animation frame whose canvas shows the key, and how
 //   many frames that is, goal the next frame.
-//   node tests/bench/web_figures.mjs [PAGE_FOLDER]   (default build/web)
+//   node tests/bench/web_figures.mjs [PAGE_FOLDER]   (default build/web/page)
 // It uses the browser tests' harness and packages (tools/check-deps web).
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,7 +13,7 @@ import zlib from 'node:zlib';
 import {addTestHook, launch, serve} from '../e2e/web/harness.mjs';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const folder = process.argv[2] ?? path.join(root, 'build/web');
+const folder = process.argv[2] ?? path.join(root, 'build/web/page');
 const loads = 10;
 const keys = 30;
 

@@ -11,7 +11,8 @@
   const screenText = createScreenText(painter, document.getElementById('screen-text'),
     document.getElementById('spoken'));
   const bell = createBell();
-  const runs = createRuns(painter, screenText, bell, runAgain);
+  const wasm = loadProgram(document.getElementById('notice'));
+  const runs = createRuns(painter, screenText, bell, runAgain, wasm);
   const keys = attachKeys(runs, bell, field);
   attachTouchKeys(document.getElementById('touch-keys'), keys, field);
   attachCopy(screenText, document.getElementById('copy-text'), field);

@@ -1,9 +1,10 @@
-// The run's life: each run a new instance of the program (plaxen.js), so that each starts as
-// the first did; what the program's display asks of the page; its wait for a key; and after
-// the end the last frame kept, with a button to run it again.
+// The run's life: each run a new instance of the program (plaxen.js, with the WebAssembly
+// that program.js compiled), so that each starts as the first did; what the program's
+// display asks of the page; its wait for a key; and after the end the last frame kept, with
+// a button to run it again.
 'use strict';
 
-function createRuns(painter, screenText, bell, runAgain) {
+function createRuns(painter, screenText, bell, runAgain, wasm) {
   let program = null;  // the instance of the run in progress, once it has started
   let finished = false;
   let keyWaiter = null;
@@ -47,6 +48,7 @@ function createRuns(painter, screenText, bell, runAgain) {
     screenText.clearLog();
     const module = {
       host,
+      instantiateWasm: wasm.instantiate,
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       onRuntimeInitialized() {

@@ -2,7 +2,7 @@
 // server, headless Chromium driven by puppeteer-core, the page's state read back through
 // window.plaxenTest (test_hook.js, added to each page the tests open), and keys by the names
 // of the shared tables.
-//   PLAXEN_WEB_PAGE    the folder of the page (build/web)
+//   PLAXEN_WEB_PAGE    the folder of the page (build/web/page)
 //   PLAXEN_SCENARIOS   the shared tables as JSON (export_scenarios)
 //   PLAXEN_CHROMIUM    the browser (default /usr/bin/chromium)
 import assert from 'node:assert/strict';
@@ -23,6 +23,7 @@ const contentTypes = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
 const serverLifetimeMs = 10 * 60 * 1000;
 const testHook = fs.readFileSync(new URL('./test_hook.js', import.meta.url), 'utf8');
@@ -32,16 +33,18 @@ export function addTestHook(page) {
   return page.evaluateOnNewDocument(testHook);
 }
 
-// Serves the files of `folder` (GET only, nothing outside it) on a free port of 127.0.0.1.
-// `served` lists every file sent, in order. The server closes itself after ten minutes at
-// the latest and never keeps node running.
-export async function serve(folder) {
+// Serves the files of `folder` (GET only, nothing outside it) on a free port of 127.0.0.1,
+// at the path `base` (a folder: '/', or '/apps/plaxen/', say), each response with `headers`
+// besides its type. `served` lists every file sent, in order. The server closes itself after
+// ten minutes at the latest and never keeps node running.
+export async function serve(folder, {base = '/', headers = {}} = {}) {
   const root = path.resolve(folder);
   const served = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(root, name.endsWith('/') ? `${name}index.html` : name);
-    const inside = file.startsWith(root + path.sep);
+    const relative = name.startsWith(base) ? name.slice(base.length - 1) : null;
+    const file = path.join(root, relative?.endsWith('/') ? `${relative}index.html` : relative ?? '');
+    const inside = relative !== null && file.startsWith(root + path.sep);
     if (request.method !== 'GET' || !inside || !fs.statSync(file, {throwIfNoEntry: false})?.isFile()) {
       response.writeHead(request.method === 'GET' ? 404 : 405).end();
       return;
@@ -50,6 +53,7 @@ export async function serve(folder) {
     response.writeHead(200, {
       'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream',
       'Cache-Control': 'no-store',
+      ...headers,
     });
     fs.createReadStream(file).pipe(response);
   });
@@ -58,7 +62,7 @@ export async function serve(folder) {
   const bound = setTimeout(() => server.close(), serverLifetimeMs);
   bound.unref();
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url: `http://127.0.0.1:${server.address().port}${base}`,
     served,
     close: () => {
       clearTimeout(bound);

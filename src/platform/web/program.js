@@ -1,0 +1,47 @@
+// The program's WebAssembly, compiled once for every run of the page. Served over http(s) it
+// is plaxen.wasm, compiled while it streams in; opened from the file system, where a page
+// may fetch no file but a script, it is the copy that plaxen_wasm.js holds. The notice
+// under the screen, which says that the page needs scripts and WebAssembly, goes once this
+// script runs, and comes back with the reason when the WebAssembly cannot start.
+'use strict';
+
+function loadProgram(notice) {
+  notice.hidden = true;
+  const fromFile = () => new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'plaxen_wasm.js';
+    script.onload = () => {
+      resolve(WebAssembly.compile(Uint8Array.from(atob(plaxenWasmBase64), (c) => c.charCodeAt(0))));
+    };
+    script.onerror = () => reject(new Error('plaxen_wasm.js did not load'));
+    document.head.append(script);
+  });
+  // A server that sends plaxen.wasm without its type (application/wasm) defeats the
+  // streaming compile; the whole file then compiles once it is in.
+  const fromServer = () => WebAssembly.compileStreaming(fetch('plaxen.wasm')).catch((error) => {
+    if (!(error instanceof TypeError)) throw error;
+    return fetch('plaxen.wasm').then((response) => {
+      if (!response.ok) throw new Error(`plaxen.wasm: ${response.status} ${response.statusText}`);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+  });
+  const compiled = location.protocol === 'file:' ? fromFile() : fromServer();
+
+  function failed(error) {
+    notice.textContent = 'The browser did not start the program\'s WebAssembly ' +
+      `(${error.message}). A site that serves this page must allow scripts and ` +
+      'WebAssembly from itself: Content-Security-Policy: script-src \'self\' \'wasm-unsafe-eval\'.';
+    notice.style.animation = 'none';
+    notice.hidden = false;
+  }
+  compiled.catch(failed);
+
+  return {
+    // The module's instantiateWasm: an instance of the compiled WebAssembly for one run.
+    instantiate(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), failed);
+      return {};
+    },
+  };
+}

@@ -79,9 +79,11 @@ test('Full screen enters full screen and locks the keyboard; leaving unlocks it'
     });
   });
   await page.click('#full-screen');
-  await page.waitForFunction(() => document.fullscreenElement !== null && keyboardLocks.length);
-  assert.deepEqual(await page.evaluate(() => [keyboardLocks, document.activeElement.id,
-    document.getElementById('full-screen').textContent]), [['lock'], 'keys', 'Leave full screen']);
+  // The button's text changes on the full-screen event, the focus once the lock is done.
+  await page.waitForFunction(() => document.fullscreenElement !== null &&
+    document.getElementById('full-screen').textContent === 'Leave full screen' &&
+    document.activeElement.id === 'keys');
+  assert.deepEqual(await page.evaluate(() => keyboardLocks), ['lock']);
   await page.click('#full-screen');
   await page.waitForFunction(() => document.fullscreenElement === null &&
     document.getElementById('full-screen').textContent === 'Full screen');

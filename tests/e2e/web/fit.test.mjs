@@ -10,16 +10,12 @@ import {after, before, test} from 'node:test';
 
 import {KnownDevices} from 'puppeteer-core';
 
-import {session} from './harness.mjs';
+import {palette, session} from './harness.mjs';
 import {decodePng} from './png.mjs';
 
 let browser;
 before(async () => { browser = await session(); });
 after(() => browser.close());
-
-const palette = [
-  '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',
-  '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55', '#FFFFFF'];
 
 const zoomed = (width, height, zoom) => (page) =>
   page.setViewport({width: Math.floor(width / zoom), height: Math.floor(height / zoom),

@@ -165,6 +165,11 @@ export async function waitUntil(page, test, what, timeoutMs = 10000) {
   }
 }
 
+// The 16 standard colours of the text screen, as a screenshot's pixels name them.
+export const palette = [
+  '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',
+  '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55', '#FFFFFF'];
+
 export const cellAt = (s, row, column) => s.screen.cells[(row - 1) * 80 + column - 1];
 export const foreground = (cell) => cell.attribute & 0x0F;
 export const background = (cell) => (cell.attribute >> 4) & 0x07;

@@ -4,17 +4,13 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {press, session, tables, waitForEntry, waitForPrompt} from './harness.mjs';
+import {palette, press, session, tables, waitForEntry, waitForPrompt} from './harness.mjs';
 import {decodePng} from './png.mjs';
 
 let browser;
 before(async () => { browser = await session(); });
 after(() => browser.close());
 
-// The 16 standard colours of the text screen.
-const palette = [
-  '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',
-  '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55', '#FFFFFF'];
 const cellWidth = 9;
 const cellHeight = 16;
 

@@ -49,6 +49,9 @@ test('the function keys stay the browser\'s, with a modifier the program\'s; Tab
 
 test('on a button the keys are the page\'s: Tab moves on, a letter types nothing', async () => {
   const page = await atFirstPrompt();
+  // From the address bar (F6) Tab goes to the first control of the page: a button.
+  assert.equal(await page.evaluate(() => [...document.querySelectorAll('button, textarea')]
+    .find((e) => e.tabIndex >= 0 && e.checkVisibility()).id), 'copy-text');
   await page.focus('#copy-text');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'full-screen');

@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
   try {
     platform.emplace();
   } catch (const std::system_error& error) {
-    std::fprintf(stderr, "plaxen: %s\n", error.what());
+    static_cast<void>(std::fprintf(stderr, "plaxen: %s\n", error.what()));
     return 1;
   }
   plaxen::StartedConsole started(*platform);

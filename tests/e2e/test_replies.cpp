@@ -91,6 +91,14 @@ std::vector<Piece> then(std::vector<Piece> pieces, const Piece& last) {
   return pieces;
 }
 
+// The pieces, the first of them only `first` after the prompt.
+std::vector<Piece> starting_after(std::chrono::milliseconds first, std::vector<Piece> pieces) {
+  pieces.front().pause_before = first;
+  return pieces;
+}
+
+const std::string underline_reported = "\033P1$r4 q\033\\";
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, RepliesDelivered,
     testing::Values(
@@ -103,11 +111,46 @@ INSTANTIATE_TEST_SUITE_P(
         Delivery{"late_DA1_split", {{da1.substr(0, 1), 800ms}, {da1.substr(1), 120ms}}, "0"},
         Delivery{"style_a_byte_every_200_ms",
                  then(byte_by_byte("\033P1$r4 q\033\\", 200ms), {da1, 200ms}), "4"},
+        Delivery{"over_long", {{"\033P1$r" + std::string(3000, '4') + " q\033\\" + da1, 0ms}}, "0"},
+        // Replies begun before the window closes, 2 s after the queries, are read to
+        // their end, and a reply that completes keeps the window open for the next.
+        Delivery{"window_closes_mid_reply_a_byte_every_80_ms",
+                 starting_after(1700ms, byte_by_byte(underline_reported + da1, 80ms)), "4"},
         Delivery{
-            "over_long", {{"\033P1$r" + std::string(3000, '4') + " q\033\\" + da1, 0ms}}, "0"}),
+            "style_bytes_300_ms_apart_across_the_window",
+            starting_after(1700ms, then(byte_by_byte(underline_reported, 300ms), {da1, 300ms})),
+            "4"}),
     [](const testing::TestParamInfo<Delivery>& param_info) {
       return std::string(param_info.param.name);
     });
+
+// A short run over before the terminal answers: the end waits for the replies still owed
+// (until DA1 comes, or the window closes), so that none is left for the shell to read as
+// typed, and the style reported is the one given back.
+TEST(Replies, OwedAtTheEndAreWaitedFor) {
+  LaunchOptions options;
+  options.answers_queries = false;
+  const auto launched = std::chrono::steady_clock::now();
+  PlaxenRun run(options);
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  run.send(ctrl_c);
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) { return s.row_text(6) == "Hit any key to return to system"; },
+      "the closing line"));
+  ASSERT_TRUE(run.wait_until_input_read());
+  run.send("k");  // the run's last key
+  const auto since_launch = [&] { return std::chrono::steady_clock::now() - launched; };
+  run.drain_for(std::chrono::duration_cast<std::chrono::milliseconds>(1800ms - since_launch()));
+  run.send("\033P1$r2 q\033\\");
+  run.drain_for(std::chrono::duration_cast<std::chrono::milliseconds>(2200ms - since_launch()));
+  run.send(da1);
+  ASSERT_TRUE(run.wait_for_exit());
+  run.drain_for(50ms);  // the pty hands on what the test wrote
+  EXPECT_EQ(run.input_left(), 0u) << "bytes left for the shell";
+  const std::string end = "\033[2 q\033[?25h";
+  EXPECT_TRUE(run.output().ends_with(end))
+      << run.output().substr(run.output().size() - std::min<std::size_t>(run.output().size(), 40));
+}
 
 }  // namespace
 }  // namespace e2e

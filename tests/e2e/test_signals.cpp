@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plaxen_run.h"
+#include "temporary_path.h"
 
 namespace e2e {
 namespace {
@@ -104,6 +105,43 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTSTP, SIGTTIN, 
                          [](const testing::TestParamInfo<int>& param_info) {
                            return signal_name(param_info.param);
                          });
+
+// A background job under `stty tostop` in an interactive shell: its first write stops it
+// before anything is drawn, and it writes no byte (no restore of a terminal it never
+// touched) until `fg` brings it to the foreground, where it runs to its end.
+TEST(BackgroundJob, WritesNothingUntilBroughtToTheForeground) {
+  TemporaryPath six_lines;
+  six_lines.write("1\n1\n-3\n1\n-1\n-1\n");
+  LaunchOptions options;
+  options.arguments = {"--norc", "--noprofile", "-i"};
+  options.environment.emplace_back("PS1=$ ");
+  options.environment.emplace_back("PATH=/usr/bin:/bin");
+  PlaxenRun shell("/bin/bash", options);
+  const auto last_row = [](const Emulator& s) {
+    for (int row = s.rows(); row > 0; --row) {
+      if (!s.row_text(row).empty()) return s.row_text(row);
+    }
+    return std::string();
+  };
+  ASSERT_TRUE(shell.wait_until([&](const Emulator& s) { return last_row(s) == "$"; }, "a prompt"));
+  shell.send("stty tostop; " + std::string(PLAXEN_BINARY) + " < " + six_lines.path() + " &\r");
+  shell.send("sleep 1; jobs\r");
+  ASSERT_TRUE(shell.wait_until(
+      [](const Emulator& s) { return s.dump().find("Stopped") != std::string::npos; },
+      "the job stopped", 10s));
+  EXPECT_EQ(shell.output().find("\0337\033[r"), std::string::npos) << "restore bytes";
+  EXPECT_EQ(shell.output().find("\033[?25"), std::string::npos) << "the cursor shown or hidden";
+  EXPECT_EQ(shell.output().find("THIS SOFTWARE"), std::string::npos) << "a frame";
+
+  shell.send("fg\r");
+  ASSERT_TRUE(shell.wait_until(
+      [](const Emulator& s) {
+        return s.row_text(farewell_row).find(farewell_words) != std::string::npos;
+      },
+      "the farewell", 20s));
+  shell.send("exit\r");
+  EXPECT_TRUE(shell.wait_for_exit());
+}
 
 }  // namespace
 }  // namespace e2e

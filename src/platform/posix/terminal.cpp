@@ -71,13 +71,11 @@ bool environment_erases_in_background_colour() {
 }
 
 // The replies to the queries at start are expected this long after the queries, or after
-// the last reply: a terminal that answers nothing (a serial line, a test's pty) never
-// sends them. Replies that come later are still taken, but a start of one no longer
-// waits the reply timeout.
+// the last reply that came: a terminal that answers nothing (a serial line, a test's pty)
+// never sends them. While they are expected an Esc may start a reply, and waits the reply
+// timeout; replies that come later are still taken. The end of a run waits for the
+// replies still owed until the window closes.
 constexpr int reply_window_ms = 2000;
-// At the end, a reply still owed is waited for this long at most, so that it does not
-// reach the shell.
-constexpr int end_reply_wait_ms = 100;
 
 // Whether two descriptors are the same terminal device.
 bool same_terminal(int a, int b) {
@@ -172,7 +170,7 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
                                                                      : -1),
       found_modes_(modes_fd_ >= 0 ? terminal_modes_of(modes_fd_) : termios{}),
       decoder_(input_terminal_ ? erase_character(found_modes_) : std::uint8_t{127}),
-      display_([this](std::string_view bytes) { send(display_fd_, bytes); }, locale_is_utf8(),
+      display_([this](std::string_view bytes) { write_display(bytes); }, locale_is_utf8(),
                size_of(display_fd_), environment_erases_in_background_colour()) {
   if (!input_terminal_) redirected_input_.emplace(streams_.input_fd);
   if (streams_.handle_signals) terminal_signals::install();
@@ -202,14 +200,17 @@ bool TerminalPlatform::answers_reach_the_keyboard() const {
 // Sends the queries; nothing waits for the replies. The key decoder takes them out of the
 // keyboard's bytes whenever they come (take_replies).
 void TerminalPlatform::ask_cursor_style() {
-  send(display_fd_, cursor_style_query);
+  write_display(cursor_style_query);
+  asked_ = true;
   decoder_.expect_replies(true);
   replies_due_ = after_milliseconds(reply_window_ms);
 }
 
 void TerminalPlatform::take_replies() {
   while (const std::optional<TerminalReply> reply = decoder_.next_reply()) {
+    // A reply that completes keeps the window open for the next one.
     replies_due_ = after_milliseconds(reply_window_ms);
+    if (reply->kind == TerminalReply::Kind::device_attributes) attributes_answered_ = true;
     if (reply->kind != TerminalReply::Kind::setting) continue;
     std::optional<std::string> style = reported_cursor_style(reply->setting);
     if (!style || style == reported_style_) continue;
@@ -217,28 +218,38 @@ void TerminalPlatform::take_replies() {
     reported_style_ = std::move(style);
     adopt_cursor_style();
   }
+  close_reply_window_when_due();
+}
+
+void TerminalPlatform::close_reply_window_when_due() {
   if (decoder_.replies_expected() && milliseconds_until(replies_due_) <= 0) {
     decoder_.expect_replies(false);
   }
 }
 
 // The replies are taken before the end, so that a reported style is given back and no
-// reply reaches the shell: those already queued, and one still owed, for a short while.
-// Keys typed meanwhile go nowhere, as the flush at the end would have them.
+// reply reaches the shell: those queued, and those still owed until DA1 (the last one
+// asked for) has come or the window has closed; a reply on its way is read to its end. A
+// terminal that answered DA1 costs no wait. Keys typed meanwhile go nowhere, as the flush
+// at the end would have them.
 void TerminalPlatform::settle_replies() {
-  if (!input_terminal_ || !modes_changed_) return;
-  const timespec limit = after_milliseconds(end_reply_wait_ms);
-  while (!input_ended_) {
+  if (!asked_ || !modes_changed_) return;
+  for (;;) {
     take_replies();
-    const bool owed = decoder_.replies_expected() || decoder_.in_reply();
-    const int left = std::max(0, milliseconds_until(limit));
-    pollfd input{streams_.input_fd, POLLIN, 0};
-    if (left == 0 || ::poll(&input, 1, owed ? left : 0) <= 0) break;
-    read_input();
     while (decoder_.next_key()) {
     }
+    if (attributes_answered_ || input_ended_) return;
+    const int window = milliseconds_until(replies_due_);
+    const int wait = decoder_.awaits_reply() ? std::max(window, decoder_.timeout_ms()) : window;
+    if (wait <= 0) return;
+    pollfd input{streams_.input_fd, POLLIN, 0};
+    const int ready = ::poll(&input, 1, wait);
+    if (ready == 0) {
+      decoder_.expire();  // what was on its way is dropped; the window decides again
+    } else if (ready > 0) {
+      read_input();
+    }
   }
-  take_replies();
 }
 
 void TerminalPlatform::adopt_cursor_style() {
@@ -249,6 +260,15 @@ void TerminalPlatform::adopt_cursor_style() {
     terminal_signals::attach_terminal(modes_changed_ ? modes_fd_ : -1,
                                       restore_fd_ >= 0 ? restore_fd_ : display_fd_, found_modes_,
                                       run_modes_, restore_);
+  }
+}
+
+// Every byte for the display goes here: once some have gone, an early way out owes the
+// display its restore bytes (a run that wrote nothing, stopped in the background before
+// its first frame, say, owes none).
+void TerminalPlatform::write_display(std::string_view bytes) {
+  if (write_fully(display_fd_, bytes) == 0 && streams_.handle_signals) {
+    terminal_signals::note_output();
   }
 }
 
@@ -295,7 +315,7 @@ void TerminalPlatform::show(const TextScreen& screen) {
 }
 
 void TerminalPlatform::bell() {
-  if (display_fd_ >= 0) send(display_fd_, "\a");
+  if (display_fd_ >= 0) write_display("\a");
 }
 
 void TerminalPlatform::delay(int milliseconds) {
@@ -326,6 +346,8 @@ std::size_t TerminalPlatform::read_input() {
       bytes[i] = static_cast<char>(typed_byte(static_cast<std::uint8_t>(bytes[i]), found_modes_));
     }
     typed_ahead_ -= typed_ahead;
+    // Whether an Esc among the bytes may start a reply is decided as they come.
+    close_reply_window_when_due();
     decoder_.feed(std::string_view(bytes.data(), length));
     return length;
   }

@@ -97,7 +97,10 @@ class TerminalPlatform final : public Platform {
   void ask_cursor_style();
   // Acts on the replies the decoder has taken out of the keys.
   void take_replies();
+  // Past the window, an Esc no longer waits the reply timeout.
+  void close_reply_window_when_due();
   void settle_replies();
+  void write_display(std::string_view bytes);
   // The cursor sequences for the style known now, in the display and the handlers.
   void adopt_cursor_style();
 
@@ -124,6 +127,8 @@ class TerminalPlatform final : public Platform {
   // The cursor style the terminal reported (its DECSCUSR parameter), if it has, and until
   // when its replies are expected.
   std::optional<std::string> reported_style_;
+  bool asked_ = false;
+  bool attributes_answered_ = false;  // the DA1 reply, the last one asked for, came
   timespec replies_due_{};
   // What puts the display back on an early way out (restore_sequence).
   std::string restore_;

@@ -20,6 +20,7 @@ namespace {
 // What the handlers know of the terminal. Written only while no handler can use it
 // (`attached` is clear), read by the handlers.
 volatile std::sig_atomic_t attached = 0;
+volatile std::sig_atomic_t output_written = 0;  // see note_output
 int terminal_input_fd = -1;
 int terminal_output_fd = -1;
 termios found_modes{};
@@ -56,14 +57,27 @@ void wake() {
   [[maybe_unused]] const ssize_t ignored = ::write(wakeup_pipe[1], &byte, 1);
 }
 
+// Whether this process may write to the terminal `fd`: it is the foreground job, or the
+// terminal lets background jobs write (no tostop). The handlers run with the stop signals
+// blocked, which would get a write past tostop; they ask instead.
+bool may_write(int fd) {
+  if (!in_background_of(fd)) return true;
+  termios modes{};
+  return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & TOSTOP) == 0;
+}
+
+// A background job's terminal has its settings back already (given back at the stop
+// that sent it there, or never changed) and is the shell's now: it is left alone.
 void restore_terminal() {
   if (!attached) return;
-  if (terminal_output_fd >= 0) {
+  if (terminal_output_fd >= 0 && output_written && may_write(terminal_output_fd)) {
     write_bounded(terminal_output_fd, {restore_bytes.data(), restore_length});
   }
   // TCSANOW: a handler must not wait for a terminal that has stopped reading; the output
   // modes are the same in both states, so the bytes above come out as they would anyway.
-  if (terminal_input_fd >= 0) ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
+  if (terminal_input_fd >= 0 && !in_background_of(terminal_input_fd)) {
+    ::tcsetattr(terminal_input_fd, TCSANOW, &found_modes);
+  }
 }
 
 // The terminal raw again, and the display repainted as soon as the program can. A job
@@ -237,6 +251,8 @@ void attach_terminal(int input_fd, int output_fd, const termios& found, const te
 }
 
 void detach_terminal() { attached = 0; }
+
+void note_output() { output_written = 1; }
 
 bool in_background_of(int fd) {
   const pid_t foreground = ::tcgetpgrp(fd);

@@ -31,6 +31,9 @@ void attach_terminal(int input_fd, int output_fd, const termios& found, const te
                      std::string_view restore);
 // The terminal has been given back for good: the handlers leave it alone.
 void detach_terminal();
+// Bytes of this run have reached the display: from now on the handlers owe it the restore
+// bytes. Before, a terminal the run has not written to is left as it is.
+void note_output();
 
 // Whether this process is a background job of the terminal `fd`: changing the terminal's
 // modes would stop it. A terminal that is not the controlling one has no jobs (tcgetpgrp

@@ -439,18 +439,18 @@ bool KeyDecoder::in_reply() const {
   }
 }
 
+bool KeyDecoder::awaits_reply() const {
+  return in_reply() || (may_reply_ && (in_key_start() || state_ == State::csi_entry));
+}
+
 int KeyDecoder::timeout_ms() const {
   if (state_ == State::ground) return -1;
-  if (in_reply() || (may_reply_ && in_key_start()) || (may_reply_ && state_ == State::csi_entry)) {
-    return reply_timeout_ms;
-  }
-  return escape_timeout_ms;
+  return awaits_reply() ? reply_timeout_ms : escape_timeout_ms;
 }
 
 void KeyDecoder::clear() {
   decoded_.clear();
-  const bool reply_start = may_reply_ && (in_key_start() || state_ == State::csi_entry);
-  if (!in_reply() && !reply_start) state_ = State::ground;
+  if (!awaits_reply()) state_ = State::ground;
 }
 
 }  // namespace plaxen

@@ -82,6 +82,9 @@ class KeyDecoder {
   bool replies_expected() const { return replies_expected_; }
   // Whether a reply or a control string has begun and its end is still to come.
   bool in_reply() const;
+  // Whether what is pending may be a reply: one begun, or what an Esc that came while
+  // replies were expected has started so far. It waits the reply timeout.
+  bool awaits_reply() const;
   // Whether anything is pending: a key not yet taken, or the start of one.
   bool buffered() const { return state_ != State::ground || !decoded_.empty(); }
   // Discards the keys typed ahead; a reply on its way and the replies decoded stay.

@@ -348,6 +348,20 @@ testing::AssertionResult PtySession::wait_until_blocked(std::chrono::millisecond
 
 // The kernel hands bytes written to the pty's controller to the terminal side a moment
 // later: an empty input queue counts once that moment is past.
+// In canonical mode FIONREAD counts only whole lines: the settings leave it for the count,
+// and then come back.
+std::size_t PtySession::input_left() const {
+  termios settings{};
+  if (tcgetattr(slave_, &settings) != 0) return 0;
+  termios counting = settings;
+  counting.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+  tcsetattr(slave_, TCSANOW, &counting);
+  int queued = 0;
+  if (ioctl(slave_, FIONREAD, &queued) != 0 || queued < 0) queued = 0;
+  tcsetattr(slave_, TCSANOW, &settings);
+  return static_cast<std::size_t>(queued);
+}
+
 testing::AssertionResult PtySession::wait_until_input_read(std::chrono::milliseconds timeout) {
   constexpr auto poll_interval = 5ms;
   constexpr auto hand_over = 10ms;

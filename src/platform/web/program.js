@@ -5,28 +5,33 @@
 // script runs, and comes back with the reason when the WebAssembly cannot start.
 'use strict';
 
-function loadProgram(notice) {
-  notice.hidden = true;
-  const fromFile = () => new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = 'plaxen_wasm.js';
-    script.onload = () => {
-      resolve(WebAssembly.compile(Uint8Array.from(atob(plaxenWasmBase64), (c) => c.charCodeAt(0))));
-    };
-    script.onerror = () => reject(new Error('plaxen_wasm.js did not load'));
-    document.head.append(script);
-  });
-  // A server that sends plaxen.wasm without its type (application/wasm) defeats the
-  // streaming compile; the whole file then compiles once it is in.
-  const fromServer = () => WebAssembly.compileStreaming(fetch('plaxen.wasm')).catch((error) => {
+// A server that sends plaxen.wasm without its type (application/wasm) defeats the streaming
+// compile; the whole file then compiles once it is in.
+function compileStreaming(url) {
+  return WebAssembly.compileStreaming(fetch(url)).catch((error) => {
     if (!(error instanceof TypeError)) throw error;
-    return fetch('plaxen.wasm').then((response) => {
-      if (!response.ok) throw new Error(`plaxen.wasm: ${response.status} ${response.statusText}`);
+    return fetch(url).then((response) => {
+      if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
       return response.arrayBuffer();
     }).then((bytes) => WebAssembly.compile(bytes));
   });
-  const compiled = location.protocol === 'file:' ? fromFile() : fromServer();
+}
 
+// The compile starts as this, the page's first script, runs: while the other scripts load.
+const plaxenCompiled = (() => {
+  const fromFile = () => new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'plaxen_wasm.js';
+    // As a data: URL the bytes are decoded and compiled off the page's thread.
+    script.onload = () => resolve(compileStreaming(`data:application/wasm;base64,${plaxenWasmBase64}`));
+    script.onerror = () => reject(new Error('plaxen_wasm.js did not load'));
+    document.head.append(script);
+  });
+  return location.protocol === 'file:' ? fromFile() : compileStreaming('plaxen.wasm');
+})();
+
+function loadProgram(notice) {
+  notice.hidden = true;
   function failed(error) {
     notice.textContent = 'The browser did not start the program\'s WebAssembly ' +
       `(${error.message}). A site that serves this page must allow scripts and ` +
@@ -34,12 +39,12 @@ function loadProgram(notice) {
     notice.style.animation = 'none';
     notice.hidden = false;
   }
-  compiled.catch(failed);
+  plaxenCompiled.catch(failed);
 
   return {
     // The module's instantiateWasm: an instance of the compiled WebAssembly for one run.
     instantiate(imports, receive) {
-      compiled.then((module) => WebAssembly.instantiate(module, imports))
+      plaxenCompiled.then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receive(instance), failed);
       return {};
     },

@@ -358,24 +358,11 @@ void Renderer::set_pen(Attribute attribute, bool blank) {
 void Renderer::move_to(Position target) {
   if (cursor_ == target) return;
   std::string best = cursor_position(target.row, target.column);
-  if (cursor_.row != 0 && vertical_move_allowed(cursor_.row, target.row)) {
-    // CUU or CUD, then along the row.
-    std::string relative;
-    if (target.row < cursor_.row) relative = csi(cursor_.row - target.row, 'A');
-    if (target.row > cursor_.row) relative = csi(target.row - cursor_.row, 'B');
-    relative += horizontal_move(target.row, cursor_.column, target.column);
-    best = shorter(best, relative);
+  if (cursor_.row == target.row) {
+    best = shorter(best, horizontal_move(target.row, cursor_.column, target.column));
   }
   out_ += best;
   cursor_ = target;
-}
-
-bool Renderer::vertical_move_allowed(int from, int to) const {
-  // CUD stops at the bottom margin of the scroll region when it starts inside it. The top
-  // margin is row 1, where CUU stops anyway.
-  if (region_ == Region::full) return true;
-  if (region_ == Region::unknown) return false;
-  return !(from <= window_bottom() && to > window_bottom());
 }
 
 std::string Renderer::horizontal_move(int row, int from, int to) const {

@@ -84,7 +84,6 @@ class Renderer {
   void set_pen(Attribute attribute, bool blank);
 
   void move_to(Position target);
-  bool vertical_move_allowed(int from, int to) const;
   std::string horizontal_move(int row, int from, int to) const;
   std::string forward_move(int row, int from, int to) const;
 

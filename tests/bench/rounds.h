@@ -37,18 +37,25 @@ inline double seconds_of(const std::function<void()>& run_all) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A contender whose figure for a round is the seconds it returns (the CPU time a process
+// spent, say) rather than the wall time of its call.
+struct Measured {
+  std::string name;
+  std::function<double()> seconds;
+};
+
 // One benchmark iteration is one round. contenders[0] is plaxen: the iteration time is its
 // round and the counters give, per input, each contender's median time in ns ("<name>_ns")
 // and, for each peer, "x_<peer>": peer time / plaxen time, above 1 when plaxen is faster.
-inline void compare_in_rounds(benchmark::State& state, std::size_t inputs,
-                              const std::vector<Contender>& contenders) {
+inline void compare_measured_in_rounds(benchmark::State& state, std::size_t inputs,
+                                       const std::vector<Measured>& contenders) {
   const std::size_t count = contenders.size();
   std::vector<std::vector<double>> seconds(count);
   std::size_t round = 0;
   for (auto _ : state) {
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = (round + k) % count;
-      seconds[i].push_back(seconds_of(contenders[i].run_all));
+      seconds[i].push_back(contenders[i].seconds());
     }
     state.SetIterationTime(seconds[0].back());
     ++round;
@@ -62,6 +69,16 @@ inline void compare_in_rounds(benchmark::State& state, std::size_t inputs,
     state.counters["x_" + contenders[i].name] = median(ratios);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(inputs));
+}
+
+// The same with each contender timed around its loop over the inputs.
+inline void compare_in_rounds(benchmark::State& state, std::size_t inputs,
+                              const std::vector<Contender>& contenders) {
+  std::vector<Measured> measured;
+  for (const Contender& contender : contenders) {
+    measured.push_back({contender.name, [&contender] { return seconds_of(contender.run_all); }});
+  }
+  compare_measured_in_rounds(state, inputs, measured);
 }
 
 }  // namespace plaxen::bench

@@ -396,9 +396,10 @@ Key TerminalPlatform::read_key() {
 
 bool TerminalPlatform::key_waiting() {
   if (redirected_input_) return redirected_input_->key_waiting();
-  // The bytes waiting are read: a reply among them is no key.
+  // The bytes waiting are read when no key is decoded (a reply among them is no key);
+  // keys already decoded are used first, so that a long paste is read as it is used.
   pollfd input{streams_.input_fd, POLLIN, 0};
-  if (!input_ended_ && ::poll(&input, 1, 0) > 0) read_input();
+  if (!decoder_.key_ready() && !input_ended_ && ::poll(&input, 1, 0) > 0) read_input();
   const bool ready = decoder_.key_ready();
   take_replies();
   return ready;

@@ -101,13 +101,23 @@ std::optional<Key> ctrl_key(char c) {
   return std::nullopt;
 }
 
+// AltGr as some systems report it, as Ctrl and Alt without the AltGraph state: the key
+// types a printable character other than a letter of the alphabet and other than what the
+// key types unshifted on the US layout, which Ctrl and Alt held as such leave it.
+bool alt_graph_as_ctrl_alt(const BrowserKey& event) {
+  const char32_t typed = event.typed;
+  if (!event.ctrl || !event.alt || typed < 0x20 || typed == 0x7F) return false;
+  if ((typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z')) return false;
+  return typed != static_cast<unsigned char>(main_block_character(event.code));
+}
+
 }  // namespace
 
 std::optional<Key> translate_browser_key(const BrowserKey& event) {
   // AltGr types the character on its key: neither Ctrl nor Alt counts.
-  const Modifiers modifiers{.shift = event.shift,
-                            .ctrl = event.ctrl && !event.alt_graph,
-                            .alt = event.alt && !event.alt_graph};
+  const bool alt_graph = event.alt_graph || alt_graph_as_ctrl_alt(event);
+  const Modifiers modifiers{
+      .shift = event.shift, .ctrl = event.ctrl && !alt_graph, .alt = event.alt && !alt_graph};
   // Ctrl-Break; Ctrl-PrtSc, where the browser passes PrtSc on.
   if (modifiers.ctrl && event.code == "Pause") return character(3);
   if (modifiers.ctrl && event.code == "PrintScreen") return extended(0x72);

@@ -31,33 +31,49 @@ function attachKeys(runs, bell, field) {
     return /^F([1-9]|1[0-2])$/.test(event.code) && !event.shiftKey && !event.ctrlKey &&
       !event.altKey;
   }
+  // A character as text: as itself, or where code page 437 lacks it but has its
+  // compatibility form (NFKC: full-width digits and letters, say), as that form. True when
+  // the program takes it.
+  function enterCharacter(program, character, pasted) {
+    const enter = (c) => program._plaxen_text(c.codePointAt(0), pasted ? 1 : 0) !== 0;
+    if (enter(character)) return true;
+    const form = character.normalize('NFKC');
+    return form !== character && [...form].every(enter);
+  }
+
   // A KeyboardEvent to the program, unless it is the browser's or part of a composition.
-  // The program takes the keys it knows; a character it does not know is dropped, as a
-  // terminal drops it.
+  // The program takes the keys it knows; a character it does not know, nor the
+  // compatibility form of, is dropped, as a terminal drops it.
   function keyDown(event) {
     bell.allowSound();
+    composed.forget();
     const program = runs.program();
     if (program === null || event.isComposing || event.keyCode === 229) return;
     if (browsers(event)) return;
     const characters = [...event.key];
     const typed = characters.length === 1 ? characters[0].codePointAt(0) : 0;
-    const taken = translateKey(program, event.code, event.key, typed, modifierBits(event));
-    if (taken || (typed !== 0 && !event.ctrlKey && !event.altKey)) event.preventDefault();
+    const plain = typed !== 0 && !event.ctrlKey && !event.altKey;
+    const taken = translateKey(program, event.code, event.key, typed, modifierBits(event)) ||
+      (plain && enterCharacter(program, event.key, false));
+    if (taken || plain) event.preventDefault();
     if (taken) runs.keyTaken();
   }
 
-  // Text that arrives as text: from a touch keyboard (typed) or pasted (glyphs). A line
-  // end in pasted text is dropped, so that a paste never ends the line; any other pasted
-  // character without a glyph rings. A typed one is dropped, as a key the program does not
+  // Text that arrives as text: from a touch keyboard or an input method (typed) or pasted
+  // (glyphs). Each line end of a paste (CR LF, CR or LF) presses Enter, as a paste into a
+  // terminal does, so that six pasted lines answer six prompts; any other pasted character
+  // the program does not take rings. A typed one is dropped, as a key the program does not
   // know is.
   function sendText(text, pasted) {
     const program = runs.program();
     if (program === null) return;
-    for (const character of text) {
-      if (pasted && (character === '\n' || character === '\r')) continue;
-      if (program._plaxen_text(character.codePointAt(0), pasted ? 1 : 0)) runs.keyTaken();
-      else if (pasted) bell.ring();
-    }
+    (pasted ? text.split(/\r\n|\r|\n/) : [text]).forEach((line, index) => {
+      if (index > 0) sendKey('Enter');
+      for (const character of line) {
+        if (enterCharacter(program, character, pasted)) runs.keyTaken();
+        else if (pasted) bell.ring();
+      }
+    });
   }
   // A key by its KeyboardEvent code, unmodified unless `modifiers` (the bits above) says.
   function sendKey(code, modifiers = 0) {
@@ -74,16 +90,46 @@ function attachKeys(runs, bell, field) {
     field.value = sentinel;
     field.setSelectionRange(1, 1);
   }
+  // A composed text arrives twice, by compositionend and by an input event, in either
+  // order (WebKit sends the input event after compositionend, others before it, or only
+  // compositionend): the first enters it, and the other of the pair, in the same task or
+  // the next, is dropped.
+  const composed = {
+    text: null,
+    entered(text) {
+      composed.text = text;
+      setTimeout(composed.forget, 0);
+    },
+    forget() { composed.text = null; },
+    // True for the second event of a pair, which then ends the pair.
+    isRepeat(text) {
+      if (composed.text !== text) return false;
+      composed.forget();
+      return true;
+    },
+  };
+  let composing = false;
+  field.addEventListener('compositionstart', () => {
+    composing = true;
+    composed.forget();
+  });
   field.addEventListener('input', (event) => {
     if (event.isComposing) return;
     if (event.inputType === 'deleteContentBackward') sendKey('Backspace');
     else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
       sendKey('Enter');
-    } else if (event.data) sendText(event.data, false);
+    } else if (event.data && !composed.isRepeat(event.data)) {
+      sendText(event.data, false);
+      if (composing) composed.entered(event.data);
+    }
     emptyField();
   });
   field.addEventListener('compositionend', (event) => {
-    if (event.data) sendText(event.data, false);
+    composing = false;
+    if (event.data && !composed.isRepeat(event.data)) {
+      sendText(event.data, false);
+      composed.entered(event.data);
+    }
     emptyField();
   });
   // A tap or click anywhere on the page but its buttons gives the field the focus back.

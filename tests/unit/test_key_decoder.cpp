@@ -140,9 +140,10 @@ TEST(KeyDecoder, StKeys) {
   check({
       // Outside the application keypad mode: Insert, Delete, Ctrl-End (erase to the end).
       {{"\x1b[4h\x1b[P\x1b[J"}, {ext(0x52), ext(0x53), ext(0x75)}},
-      // Ctrl-Insert, Ctrl-Delete; Shift with Delete, End and Home is the key itself.
+      // Ctrl-Insert (IL, Insert here), Ctrl-Delete; Shift with Delete, End and Home is the
+      // key itself.
       {{"\x1b[L\x1b[M\x1b[2K\x1b[K\x1b[2J"},
-       {ext(0x92), ext(0x93), ext(0x53), ext(0x4F), ext(0x47)}},
+       {ext(0x52), ext(0x93), ext(0x53), ext(0x4F), ext(0x47)}},
       // Home and End as in xterm and VT220, Ctrl-Home as Home.
       {{"\x1b[H\x1b[4~"}, {ext(0x47), ext(0x4F)}},
       // Other parameters are no key of these.

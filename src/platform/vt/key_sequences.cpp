@@ -80,7 +80,9 @@ std::optional<Key> keypad_key(char final_byte) {
 
 // st, outside the application keypad mode, sends some editing keys as the control
 // functions they would perform: Insert as IRM set (CSI 4 h), Delete as DCH (CSI P),
-// Ctrl-End as ED (CSI J), and so on. No other terminal sends these as keys.
+// Ctrl-End as ED (CSI J), and so on. IL (CSI L) is st's Ctrl-Insert and the Insert key of
+// the ansi terminfo entry: it is Insert, the key that does something here (Ctrl-Insert
+// does nothing on the PC keyboard either).
 struct ControlFunctionKey {
   std::string_view sequence;  // the parameters and the final byte
   PcKey key;
@@ -88,7 +90,7 @@ struct ControlFunctionKey {
 };
 constexpr std::array<ControlFunctionKey, 8> control_function_keys = {{
     {"4h", PcKey::insert, 0},    // IRM set
-    {"L", PcKey::insert, ctrl},  // IL
+    {"L", PcKey::insert, 0},     // IL
     {"P", PcKey::del, 0},        // DCH
     {"M", PcKey::del, ctrl},     // DL
     {"2K", PcKey::del, shift},   // EL of the whole line
@@ -208,7 +210,9 @@ std::optional<Key> alt_key(std::uint8_t second, std::uint8_t erase_character) {
     return pc_key(PcKey::backspace, with_alt);
   }
   if (second == 13) return pc_key(PcKey::enter, with_alt);
-  if (second == 9) return pc_key(PcKey::tab, with_alt);
+  // Esc Tab is the Linux console's Shift-Tab (its terminfo entry's back-tab key); Alt-Tab
+  // never reaches a terminal where a window manager takes it.
+  if (second == 9) return pc_key(PcKey::tab, {.shift = true});
   // Alt with a key that has no scan code of its own is no key at all.
   return pc_alt_key(static_cast<char>(second));
 }

@@ -25,7 +25,8 @@ Key named_key(PcKey key, unsigned modifiers);
 Key plain_key(std::uint8_t byte, std::uint8_t erase_character);
 
 // Alt with a key, sent as Esc and `second` (a printable byte, the erase character, DEL,
-// ^H, CR or Tab): its key, or nothing for a key without an Alt code of its own.
+// ^H or CR): its key, or nothing for a key without an Alt code of its own. Esc Tab is
+// Shift-Tab.
 std::optional<Key> alt_key(std::uint8_t second, std::uint8_t erase_character);
 // Whether Esc and `second` is Alt with a key (see alt_key); else the Esc is a key alone.
 bool is_alt_key_byte(std::uint8_t second, std::uint8_t erase_character);

@@ -84,11 +84,13 @@ function attachKeys(runs, bell, field) {
   // The hidden text field holds the focus: a tap on the page brings up a touch
   // keyboard, and what that keyboard types arrives here, as input events (its key events
   // name no key). The field keeps one blank, so that Backspace has something to delete
-  // and is reported; a word a keyboard composes arrives when it is complete.
+  // and is reported; a word a keyboard composes arrives when it is complete. The blank is
+  // selected, not followed by a caret: a caret blinks, and each blink is a frame the
+  // browser composes while the page should sleep.
   const sentinel = ' ';
   function emptyField() {
     field.value = sentinel;
-    field.setSelectionRange(1, 1);
+    field.setSelectionRange(0, 1);
   }
   // A composed text arrives twice, by compositionend and by an input event, in either
   // order (WebKit sends the input event after compositionend, others before it, or only

@@ -6,7 +6,9 @@
 //   fresh browser context (no cache, no service worker): goal at most 1.3x over http and
 //   1.5x from file://;
 //   the time from a key event to the animation frame whose canvas shows the key, and how
-//   many frames that is, goal the next frame.
+//   many frames that is, goal the next frame;
+//   idle at the first prompt for 20 s beside the static page (web_idle.mjs): the main
+//   thread's task time, goal at most 100 ms, and the renderer and GPU CPU, at most 0.3 s.
 //   node tests/bench/web_figures.mjs [PAGE_FOLDER]   (default build/web/page)
 // It uses the browser tests' harness and packages (tools/check-deps web).
 import fs from 'node:fs';
@@ -16,11 +18,13 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
 
 import {addTestHook, launch, serve} from '../e2e/web/harness.mjs';
+import {describeIdle, idleFigures} from './web_idle.mjs';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const folder = process.argv[2] ?? path.join(root, 'build/web/page');
 const loads = 10;
 const keys = 30;
+const idleMs = 20000;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const format = (ms) => `${ms.toFixed(1)} ms`;
@@ -161,6 +165,8 @@ async function main() {
     const first = await openPage(browser, server.url);
     const keyed = await keyFigures(first);
     await first.close();
+    const idle = await idleFigures(browser, () => openPage(browser, server.url), staticServer.url,
+                                   idleMs);
     const overHttp = await startFigures(browser, server.url, staticServer.url);
     const fromFiles = await startFigures(browser, pathToFileURL(path.join(folder, 'index.html')).href,
                                          pathToFileURL(path.join(staticFolder, 'index.html')).href);
@@ -177,6 +183,7 @@ async function main() {
                 `slowest ${format(Math.max(...keyed.map((k) => k.ms)))}; in frame 1 (the next) ` +
                 `${frames.filter((f) => f === 1).length} of ${keys} keys, latest frame ` +
                 `${Math.max(...frames)} (goal: the next frame)`);
+    for (const line of describeIdle(idle, idleMs)) console.log(line);
   } finally {
     await browser.close();
     await server.close();

@@ -266,7 +266,7 @@ void TerminalPlatform::adopt_cursor_style() {
 // Every byte for the display goes here: once some have gone, an early way out owes the
 // display its restore bytes (a run that wrote nothing, stopped in the background before
 // its first frame, say, owes none).
-void TerminalPlatform::write_display(std::string_view bytes) {
+void TerminalPlatform::write_display(std::string_view bytes) const {
   if (write_fully(display_fd_, bytes) == 0 && streams_.handle_signals) {
     terminal_signals::note_output();
   }

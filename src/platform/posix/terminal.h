@@ -100,7 +100,7 @@ class TerminalPlatform final : public Platform {
   // Past the window, an Esc no longer waits the reply timeout.
   void close_reply_window_when_due();
   void settle_replies();
-  void write_display(std::string_view bytes);
+  void write_display(std::string_view bytes) const;
   // The cursor sequences for the style known now, in the display and the handlers.
   void adopt_cursor_style();
 

@@ -234,18 +234,22 @@ bool KeyDecoder::take_csi(std::uint8_t byte) {
     state_ = State::csi_intermediate;
     return true;
   }
-  // A parameter byte. A private marker belongs at the start; parameters after
-  // intermediates, and colons, are of no key.
+  take_csi_parameter(byte);
+  return true;
+}
+
+// A private marker belongs at the start; parameters after intermediates, and colons, are
+// of no key.
+void KeyDecoder::take_csi_parameter(std::uint8_t byte) {
   const bool marker = is_private_marker(byte);
   if (state_ == State::csi_intermediate || byte == ':' || (marker && !parameters_.empty())) {
     state_ = State::csi_ignore;
-    return true;
+    return;
   }
   if (marker) private_ = true;
   parameters_.push_back(static_cast<char>(byte));
   const std::size_t longest = private_ ? longest_reply : longest_parameters;
   state_ = parameters_.size() > longest ? State::csi_ignore : State::csi_param;
-  return true;
 }
 
 void KeyDecoder::dispatch_csi(std::uint8_t final_byte) {

@@ -120,6 +120,7 @@ class KeyDecoder {
   bool take_escape(std::uint8_t byte);
   bool take_escape_escape(std::uint8_t byte);
   bool take_csi(std::uint8_t byte);
+  void take_csi_parameter(std::uint8_t byte);
   bool take_ss3(std::uint8_t byte);
   bool take_linux_key(std::uint8_t byte);
   bool take_mouse(std::uint8_t byte);

@@ -34,7 +34,7 @@ bool is_alt_key_byte(std::uint8_t second, std::uint8_t erase_character);
 // The key of a complete CSI (`csi`) or SS3 sequence with these parameter bytes and this
 // final byte; nothing for the sequences of no key. `modifiers` come from outside the
 // sequence (rxvt's Esc before it).
-std::optional<Key> sequence_key(bool csi, std::string_view parameters, char final_byte,
+std::optional<Key> sequence_key(bool csi, std::string_view parameter_text, char final_byte,
                                 unsigned modifiers);
 
 // The parameters of a DA1 reply (CSI ? ... c): ? and then digits and semicolons.

@@ -11,7 +11,16 @@ function createRuns(painter, screenText, bell, runAgain, wasm) {
   let becomeReady;
   const ready = new Promise((resolve) => { becomeReady = resolve; });
 
+  // Run again after the end. A key that comes less than half a second after it, or one
+  // held from before it (its auto-repeat), does not press the button: the result stays
+  // until the user asks for a new run.
+  const settleMs = 500;
+  let endedAt = -Infinity;
+  runAgain.addEventListener('keydown', (event) => {
+    if (event.repeat || event.timeStamp - endedAt < settleMs) event.preventDefault();
+  });
   function offerRunAgain() {
+    endedAt = performance.now();
     runAgain.hidden = false;
     runAgain.focus();
   }

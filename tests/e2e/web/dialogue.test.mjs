@@ -38,13 +38,15 @@ test('the page opened from the file system runs the dialogue', async () => {
 });
 
 // Run again starts the dialogue afresh on a cleared screen, and it runs to its end again.
-// It has the focus at the end, so that a keyboard starts it too: Enter here.
+// It has the focus at the end, so that a keyboard starts it too: Enter here, once the half
+// second after the end in which keys leave the result alone has passed.
 test('Run again starts a new run', async () => {
   const page = await browser.open();
   const [standard] = tables.dialogues;
   await answerAll(page, standard);
   await waitUntil(page, (s) => s.finished, 'the end of the first run', 20000);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'run-again');
+  await new Promise((resolve) => setTimeout(resolve, 600));
   await page.keyboard.press('Enter');
   const fresh = await waitUntil(page, (s) => s.waiting && !s.finished, 'the new run\'s first prompt');
   assert.deepEqual(rowFaults(fresh, standard.rows.filter((r) => r.row < 5).concat(

@@ -41,7 +41,10 @@ TEST(Renderer, PenChangesOnlyWhatDiffers) {
   // Blanks show only their background: no SGR for a space in another foreground.
   put(screen, 1, 4, " ", 0x8A);
   put(screen, 1, 5, "D", 0x0C);
-  EXPECT_EQ(renderer.frame(screen), "\033[5;31mA\033[25mB\033[91mC D");
+  // A dark colour after a bright one: normal intensity again (SGR 22), as a console that
+  // makes SGR 91 bold needs.
+  put(screen, 1, 6, "E", 0x04);
+  EXPECT_EQ(renderer.frame(screen), "\033[5;31mA\033[25mB\033[91mC D\033[22;31mE");
 }
 
 TEST(Renderer, NothingChangedSendsNothing) {

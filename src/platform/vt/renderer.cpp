@@ -9,6 +9,7 @@ namespace plaxen {
 namespace {
 
 constexpr Attribute foreground_bits = 0x0F;
+constexpr Attribute bright_bit = 0x08;
 constexpr Attribute background_bits = 0x70;
 constexpr Attribute blink_bit = 0x80;
 
@@ -349,7 +350,12 @@ void Renderer::set_pen(Attribute attribute, bool blank) {
     parameters += std::to_string(parameter);
   };
   if (changed & blink_bit) add(target & blink_bit ? 5 : 25);  // SGR 5 blink, 25 steady
-  if (changed & foreground_bits) add(foreground_parameter(target));
+  if (changed & foreground_bits) {
+    // The Linux console takes SGR 90-97 as bold with the colour, and bold stays through
+    // SGR 30-37: a dark colour after a bright one ends it with SGR 22 (normal intensity).
+    if ((*pen_ & bright_bit) != 0 && (target & bright_bit) == 0) add(22);
+    add(foreground_parameter(target));
+  }
   if (changed & background_bits) add(background_parameter(target));
   out_ += "\033[" + parameters + 'm';
   pen_ = target;

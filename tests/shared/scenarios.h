@@ -4,6 +4,8 @@
 // every kind of test reads the same expectations.
 #pragma once
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,25 @@ inline constexpr int farewell_row = 15;
 inline constexpr int hidden_hearts = 29;
 inline constexpr const char* farewell_words = "THANK U FOR USING ORPIX'S PRODUCTS";
 inline constexpr int farewell_colour = 4;
+
+// The prompt a scenario row shows, if it is an entry row: "a ", "b " or "c ".
+inline std::optional<std::string> prompt_of(const Row& row) {
+  const std::string& text = row.text;
+  if (text.size() >= 4 && text.compare(1, 3, " ? ") == 0 && text[0] >= 'a' && text[0] <= 'c') {
+    return text.substr(0, 2);
+  }
+  return std::nullopt;
+}
+
+// Where the shell's next line starts after the march: the row below the last row with
+// text, the farewell row or one of `rows`.
+inline int shell_row_after_march(const std::vector<Row>& rows) {
+  int last = farewell_row;
+  for (const Row& r : rows) {
+    if (r.text.find_first_not_of(' ') != std::string::npos) last = std::max(last, r.row);
+  }
+  return last + 1;
+}
 
 // The two stops: a report (or "*Break*" after the typed text), then the closing line,
 // both in the colour the cleared screen left.

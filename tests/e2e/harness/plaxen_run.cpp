@@ -6,14 +6,7 @@
 namespace e2e {
 namespace {
 
-// The prompt a scenario row shows, if it is an entry row: "a ", "b " or "c ".
-std::optional<std::string> prompt_of(const Row& row) {
-  const std::string& text = row.text;
-  if (text.size() >= 4 && text.compare(1, 3, " ? ") == 0 && text[0] >= 'a' && text[0] <= 'c') {
-    return text.substr(0, 2);
-  }
-  return std::nullopt;
-}
+using plaxen::scenarios::prompt_of;
 
 std::string describe_cell(const CellView& cell) {
   return "'" + cell.text + "' colour " + std::to_string(cell.foreground) + " on " +
@@ -104,14 +97,6 @@ testing::AssertionResult PlaxenRun::wait_for_march_end(int shell_row) {
       },
       "the end of the march: the farewell on row 15, the cursor shown at row " +
           std::to_string(shell_row) + ", column 1");
-}
-
-int shell_row_after_march(const std::vector<Row>& rows) {
-  int last = farewell_row;
-  for (const Row& r : rows) {
-    if (r.text.find_first_not_of(' ') != std::string::npos) last = std::max(last, r.row);
-  }
-  return last + 1;
 }
 
 testing::AssertionResult PlaxenRun::press_key_to_end() {

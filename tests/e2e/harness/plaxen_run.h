@@ -51,9 +51,7 @@ class PlaxenRun : public PtySession {
   testing::AssertionResult press_key_to_end();
 };
 
-// Where the shell's next line starts after the march: the row below the last row with
-// text, the farewell row or one of `rows`.
-int shell_row_after_march(const std::vector<Row>& rows);
+using plaxen::scenarios::shell_row_after_march;
 
 // The rows a scenario lists, their colours, and every other row of the screen blank;
 // `skip_row` (0 for none) is left out of the comparison. Every cell of the screen (the

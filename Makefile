@@ -2,7 +2,8 @@
 # runs every test. The longer checks have targets of their own (see README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build sweep bench cross package dist picture web test-web bench-web web-picture clean
+.PHONY: run test build sweep bench cross package dist picture web test-web bench-web web-picture \
+  linux-console-machine test-linux-console linux-console-picture clean
 
 run:
 	@tools/check-deps build
@@ -91,6 +92,25 @@ bench-web: web
 web-picture: web build
 	@PLAXEN_WEB_PAGE=build/web/page PLAXEN_SCENARIOS=build/dev/tests/e2e/web/scenarios.json \
 	  node tests/e2e/web/picture.mjs --write
+
+# plaxen on the Linux console of a virtual PC (qemu-system-x86_64, software emulation):
+# the packages and the kernel (tools/check-deps), the initramfs with the static program,
+# then the tests of tests/e2e/vm; the picture's test among them.
+LINUX_CONSOLE_TESTS = build/dev/tests/e2e/vm/linux_console_tests
+linux-console-machine:
+	@tools/check-deps linux-console
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS) --target linux_console_tests
+	@tools/linux-console-image >/dev/null
+
+test-linux-console: linux-console-machine
+	@PLAXEN_VM_KERNEL=build/linux-console/vmlinuz PLAXEN_VM_INITRAMFS=build/linux-console/initramfs.gz \
+	  $(LINUX_CONSOLE_TESTS)
+
+# The picture of text mode in docs/terminals.md, docs/linux-console.png, taken again.
+linux-console-picture: linux-console-machine
+	@PLAXEN_VM_KERNEL=build/linux-console/vmlinuz PLAXEN_VM_INITRAMFS=build/linux-console/initramfs.gz \
+	  PLAXEN_WRITE_PICTURE=1 $(LINUX_CONSOLE_TESTS) --gtest_filter='TextModePicture.*'
 
 clean:
 	rm -rf build

@@ -244,6 +244,7 @@ void TerminalPlatform::settle_replies() {
     if (wait <= 0) return;
     pollfd input{streams_.input_fd, POLLIN, 0};
     const int ready = ::poll(&input, 1, wait);
+    if (ready < 0 && errno != EINTR) return;
     if (ready == 0) {
       decoder_.expire();  // what was on its way is dropped; the window decides again
     } else if (ready > 0) {

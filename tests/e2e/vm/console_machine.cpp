@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -113,6 +114,8 @@ void ConsoleMachine::boot(const BootFiles& files) {
   const std::string log = folder_ + "/qemu.log";
   qemu_ = ::fork();
   if (qemu_ == 0) {
+    // QEMU ends with the tests, whatever way they end: the guest never would.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));

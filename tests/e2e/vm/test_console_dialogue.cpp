@@ -47,6 +47,20 @@ void expect_end(ConsoleMachine& machine, ExpectedScreen expected, int shell_row)
   EXPECT_EQ(machine.cursor_scan_lines(), underline);
 }
 
+// The console wraps long lines again (DECAWM, which the program turns off while it runs):
+// a line typed at the prompt on `row`, echoed by the terminal, goes on at column 1 of the
+// row below.
+void expect_autowrap_back(ConsoleMachine& machine, int row) {
+  type(machine, std::string(80, 'x'));
+  EXPECT_TRUE(wait_until(
+      machine,
+      [row](const ConsoleScreen& s) {
+        return s.row_text(row) == "$ " + std::string(78, 'x') && s.row_text(row + 1) == "xx" &&
+               s.cursor_row() == row + 1 && s.cursor_column() == 3;
+      },
+      "the typed line wrapped onto row " + std::to_string(row + 1)));
+}
+
 class Dialogue : public ConsoleTest, public testing::WithParamInterface<Scenario> {};
 
 // Each shared run typed with the keyboard: every cell as the scenario and the farewell
@@ -112,6 +126,7 @@ TEST_F(ConsoleTest, CtrlCBreaksAndWaitsForAKey) {
                        report_colour, false);
   }
   expect_end(machine_, expected, scenario.end_row);
+  expect_autowrap_back(machine_, scenario.end_row);
 }
 
 }  // namespace

@@ -172,6 +172,32 @@ TEST_F(ConsoleTest, FunctionKeysDoNothingAltKeysRing) {
   EXPECT_TRUE(wait_for(machine_, {prompt + "123     4", "", entry_row, 14, false}));
 }
 
+// Ctrl-T switches the key line on row 25 on (the numbers 1 to 10 eight columns apart, in
+// the prompt's colour) and off again; the line and its cursor stay as they were.
+TEST_F(ConsoleTest, CtrlTSwitchesTheKeyLine) {
+  ASSERT_TRUE(wait_for_prompt(machine_, entry_row, "a "));
+  std::string key_line;
+  for (int key = 1; key <= 10; ++key) {
+    std::string field = std::to_string(key);
+    field.resize(8, ' ');
+    key_line += field;
+  }
+  key_line.erase(key_line.find_last_not_of(' ') + 1);
+  type(machine_, "5");
+  for (const bool on : {true, false}) {
+    machine_.press("ctrl-t");
+    ASSERT_TRUE(wait_until(
+        machine_, [&](const ConsoleScreen& s) { return s.row_text(25) == (on ? key_line : ""); },
+        on ? "the key line on row 25" : "row 25 blank again"));
+    if (on) {
+      const std::optional<ConsoleScreen> screen = machine_.screen();
+      ASSERT_TRUE(screen);
+      EXPECT_EQ(screen->cell(25, 1).attribute, 0x0b);
+    }
+    EXPECT_TRUE(wait_for(machine_, {"a ? 5", "", entry_row, 6, false}));
+  }
+}
+
 // Ctrl-A, D, P and X type the glyphs of their codes; Alt with the keypad's digits types a
 // character by its Unicode number, as the console composes it: ñ shows as its code page
 // 437 glyph, and ♪ (code 13), a character that would be Enter as a key, only rings.

@@ -38,6 +38,7 @@ class ScreenOutput final : public Output {
     screen.cursor_column = 1;
     screen.cursor_row = static_cast<std::uint8_t>(std::min(screen.cursor_row + 1, window_bottom));
   }
+  void end_report() override {}
 
  private:
   // The teletype writes characters at its own position and keeps the cells' colours.
@@ -77,7 +78,7 @@ class ScreenOutput final : public Output {
 
 class StreamOutput final : public Output {
  public:
-  explicit StreamOutput(Console& console) : console_(console) {}
+  StreamOutput(Console& console, bool terminal) : console_(console), terminal_(terminal) {}
 
   void write(std::string_view codes) override {
     std::string bytes;
@@ -107,16 +108,22 @@ class StreamOutput final : public Output {
   void start_report() override {}
   void report(std::string_view text) override { send(text); }
   void report_line_end() override { report("\r\n"); }
+  void end_report() override {
+    if (terminal_ && !at_line_start_) report_line_end();
+  }
 
  private:
   // A standard output whose reader has gone will never show anything again: the run ends
   // at once, through the end-of-run handling, rather than go on with nobody to see it.
   void send(std::string_view bytes) {
+    if (!bytes.empty()) at_line_start_ = bytes.back() == '\n';
     if (!console_.platform.write_output(bytes)) end_program(console_);
   }
 
   Console& console_;
-  unsigned column_ = 1;  // 1-based; a tab does not move it, a backspace moves it back
+  bool terminal_;
+  bool at_line_start_ = true;  // the last byte sent ended a line, or none was sent
+  unsigned column_ = 1;        // 1-based; a tab does not move it, a backspace moves it back
 };
 
 }  // namespace
@@ -125,8 +132,8 @@ std::unique_ptr<Output> screen_output(Console& console) {
   return std::make_unique<ScreenOutput>(console);
 }
 
-std::unique_ptr<Output> stream_output(Console& console) {
-  return std::make_unique<StreamOutput>(console);
+std::unique_ptr<Output> stream_output(Console& console, bool terminal) {
+  return std::make_unique<StreamOutput>(console, terminal);
 }
 
 }  // namespace plaxen

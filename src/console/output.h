@@ -35,10 +35,15 @@ class Output {
   // Carriage return and line feed; on the screen the cursor follows to the next row,
   // staying within the print window and without scrolling it.
   virtual void report_line_end() = 0;
+  // The end of a stop's report that waits for no key. On a terminal that cannot place its
+  // cursor a report left within a line gets a line end, so that the shell's prompt starts
+  // a line of its own; a redirected output's bytes end where the report left them, and on
+  // the screen the end of the run places the terminal's cursor.
+  virtual void end_report() = 0;
 };
 
-// The two outputs.
+// The two outputs; `terminal`: the byte stream is a terminal that cannot place its cursor.
 std::unique_ptr<Output> screen_output(Console& console);
-std::unique_ptr<Output> stream_output(Console& console);
+std::unique_ptr<Output> stream_output(Console& console, bool terminal);
 
 }  // namespace plaxen

@@ -27,6 +27,8 @@ std::string hex4(std::uint16_t value) {
     console.platform.discard_typeahead();
     console.platform.read_key();
     output.report_line_end();
+  } else {
+    output.end_report();
   }
   throw ProgramEnd{};
 }
@@ -55,9 +57,10 @@ StartedConsole::~StartedConsole() = default;
 void start_console(Console& console) {
   const bool keyboard = console.platform.input_is_terminal();
   const bool screen = console.platform.output_is_terminal();
+  const bool plain_terminal = console.platform.output_is_plain_terminal();
   console.screen = TextScreen{};
-  console.output = screen ? screen_output(console) : stream_output(console);
-  console.policy = input_policy(keyboard, screen, console.platform.output_is_plain_terminal());
+  console.output = screen ? screen_output(console) : stream_output(console, plain_terminal);
+  console.policy = input_policy(keyboard, screen, plain_terminal);
   set_arithmetic_settings();
 }
 

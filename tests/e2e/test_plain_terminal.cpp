@@ -63,5 +63,15 @@ TEST(PlainTerminal, EchoesTheLineAsItIsEdited) {
   EXPECT_EQ(run.output().find('\x1b'), std::string::npos);
 }
 
+// Ctrl-C at an entry: "*Break*" after the typed text, then a line end of its own so that
+// the shell's prompt starts a new line (a redirected output ends at the report).
+TEST(PlainTerminal, BreakEndsTheLineForTheShell) {
+  PlaxenRun run(with_term("dumb"));
+  ASSERT_TRUE(type_each(run, {"1\r", "1", "2", "\x03"}));
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(written(run), title + "a ? 1\r\nb ? 12*Break*\r\n");
+  EXPECT_TRUE(terminal_given_back(run));
+}
+
 }  // namespace
 }  // namespace e2e

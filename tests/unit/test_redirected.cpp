@@ -97,6 +97,50 @@ TEST_F(RedirectedTest, BreakByteStopsWithoutKeyWait) {
   EXPECT_EQ(platform.output, title + "a ? 1\r\nb ? 1\r\nc ? *Break*");
 }
 
+// The run's output, with standard output a byte stream: a terminal that cannot place its
+// cursor (`plain_terminal`) or a file; the keys from the keyboard or a redirected input.
+std::string stream_run(bool keyboard, bool plain_terminal, std::string_view input) {
+  MemoryPlatform p;
+  p.input_terminal = keyboard;
+  p.output_terminal = false;
+  p.plain_terminal = plain_terminal;
+  Console console{p};
+  start_console(console);
+  p.type(input);
+  try {
+    run_equation_dialogue(console);
+    ADD_FAILURE() << "the dialogue ended without a stop";
+  } catch (const ProgramEnd&) {
+  }
+  return p.output;
+}
+
+// A break leaves the output within a line: on a terminal that cannot place its cursor the
+// line is ended, so that the shell's prompt starts a line of its own, whether the keys
+// come from it or from a redirected input; a redirected output keeps its bytes as they are.
+TEST(StreamStop, BreakEndsItsLineOnlyOnATerminal) {
+  struct Case {
+    bool keyboard;
+    bool plain_terminal;
+    std::string tail;
+  };
+  for (const Case& c :
+       {Case{true, true, "\r\nc ? 12*Break*\r\n"}, Case{false, true, "\r\nc ? *Break*\r\n"},
+        Case{false, false, "\r\nc ? *Break*"}}) {
+    SCOPED_TRACE(c.tail);
+    const std::string output = stream_run(c.keyboard, c.plain_terminal, "1\r1\r12\x03");
+    EXPECT_TRUE(output.ends_with(c.tail)) << output;
+  }
+}
+
+// A report that ends its own line gets no second one on the terminal.
+TEST(StreamStop, OverflowReportEndsOneLineOnATerminal) {
+  const std::string output = stream_run(true, true, "1E20\r0\r0\r0\r1E20\r0\r");
+  const std::size_t report = output.rfind("\r\nOverflow" + std::string(report_middle));
+  ASSERT_NE(report, std::string::npos) << output;
+  EXPECT_EQ(output.find("\r\n", report + 2), output.size() - 2) << output;
+}
+
 TEST_F(RedirectedTest, FitRuleFollowsTheOutputColumn) {
   print_text(console, std::string(75, 'x'), Ending::stay);
   print_number(console, 12345678.0f, Ending::stay);  // 14 characters: a new line first

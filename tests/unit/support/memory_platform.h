@@ -21,6 +21,7 @@ class MemoryPlatform : public Platform {
  public:
   bool input_terminal = true;
   bool output_terminal = true;
+  bool plain_terminal = false;  // standard output a terminal that cannot place its cursor
 
   // Queues keys. Keys queued together arrive as one burst: `key_waiting` is true between
   // them. `gap()` ends a burst.
@@ -41,6 +42,7 @@ class MemoryPlatform : public Platform {
 
   bool input_is_terminal() override { return input_terminal; }
   bool output_is_terminal() override { return output_terminal; }
+  bool output_is_plain_terminal() override { return plain_terminal; }
   void show(const TextScreen& screen) override;
   void bell() override { ++bells; }
   void delay(int milliseconds) override { delays.push_back(milliseconds); }

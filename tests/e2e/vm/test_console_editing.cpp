@@ -149,20 +149,23 @@ TEST_F(ConsoleTest, EveryEditingKeyAsThisConsoleSendsIt) {
 }
 
 // F1-F12, and Shift-F1, Shift-F2 and Ctrl with an F key, which the keymap sends as F11,
-// F12 and the key alone, do nothing. Shift-F3 to Shift-F10 (sent as F13-F20) and Alt with
-// a letter, a digit or minus (Esc, then the key) only ring the bell. Shift-Tab is Tab.
+// F12 and the key alone, do nothing, nor does the keypad's 5 without Num Lock. Shift-F3 to
+// Shift-F10 (sent as F13-F20) and Alt with a letter, a digit, minus or Tab (Esc, then the
+// key; Esc Tab is the linux entry's Shift-Tab) only ring the bell. Shift-Tab is Tab.
 TEST_F(ConsoleTest, FunctionKeysDoNothingAltKeysRing) {
   ASSERT_TRUE(wait_for_prompt(machine_, entry_row, "a "));
   const std::string prompt = scenarios::entry_prompt;
   type(machine_, "12");
-  for (const char* key : {"f1", "f5", "f6", "f10", "f12", "shift-f1", "shift-f2", "ctrl-f1"}) {
+  for (const char* key :
+       {"f1", "f5", "f6", "f10", "f12", "shift-f1", "shift-f2", "ctrl-f1", "kp_5"}) {
     machine_.press(key);
   }
   type(machine_, "3");
   ASSERT_TRUE(wait_for(machine_, {prompt + "123", "", entry_row, 8, false}));
   EXPECT_EQ(machine_.bells(), 0);
   int bells = 0;
-  for (const char* key : {"shift-f3", "shift-f10", "alt-x", "alt-p", "alt-1", "alt-minus"}) {
+  for (const char* key :
+       {"shift-f3", "shift-f10", "alt-x", "alt-p", "alt-1", "alt-minus", "alt-tab"}) {
     SCOPED_TRACE(key);
     machine_.press(key);
     EXPECT_TRUE(wait_for_bells(machine_, ++bells));

@@ -24,9 +24,7 @@ find_program(PLAXEN_NODE node REQUIRED)
 set(page_tool ${PLAXEN_NODE} ${PROJECT_SOURCE_DIR}/tools/page-files)
 set(page_source ${PROJECT_SOURCE_DIR}/src/platform/web)
 
-set(page_files index.html page.css manifest.webmanifest program.js font.js painter.js
-  sizing.js screen_text.js copy.js bell.js keys.js touch_keys.js full_screen.js run.js
-  offline.js page.js)
+set(page_files index.html page.css manifest.webmanifest program.js)
 set(page_outputs)
 foreach(file IN LISTS page_files)
   add_custom_command(OUTPUT ${page_dir}/${file}
@@ -34,6 +32,16 @@ foreach(file IN LISTS page_files)
     DEPENDS ${page_source}/${file})
   list(APPEND page_outputs ${page_dir}/${file})
 endforeach()
+# The host's scripts, one part of the page each, joined in this order into host.js: one
+# request instead of a dozen, so that plaxen.wasm does not wait behind them for one of the
+# six connections a browser opens to a host.
+set(host_parts font.js painter.js sizing.js screen_text.js copy.js bell.js keys.js
+  touch_keys.js full_screen.js run.js offline.js page.js)
+list(TRANSFORM host_parts PREPEND ${page_source}/ OUTPUT_VARIABLE host_sources)
+add_custom_command(OUTPUT ${page_dir}/host.js
+  COMMAND ${page_tool} join ${page_dir}/host.js ${host_sources}
+  DEPENDS ${host_sources} ${PROJECT_SOURCE_DIR}/tools/page-files)
+list(APPEND page_outputs ${page_dir}/host.js)
 foreach(size 192 512)
   set(icon ${page_dir}/icon_${size}.png)
   add_custom_command(OUTPUT ${icon}

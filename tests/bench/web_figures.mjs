@@ -22,7 +22,7 @@ import {describeIdle, idleFigures} from './web_idle.mjs';
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const folder = process.argv[2] ?? path.join(root, 'build/web/page');
-const loads = 10;
+const loads = 20;
 const keys = 30;
 const idleMs = 20000;
 

@@ -50,7 +50,11 @@ function createPainter(canvas, font) {
   const cursor = { row: 1, column: 1, halfBlock: false, visible: false };
   let cursorSince = 0;  // when the cursor last moved: its blink starts over, shown
   let blinkRestsAt = 0;  // when the blink comes to rest: a while after the last frame
-  const painted = new Int32Array(columns * rows).fill(-1);
+  // The canvas starts black, as blank cells paint it (and so does the image under them):
+  // until the program's first frame the first paint has nothing to paint.
+  const blankState = 32 | (7 << 8) | (noCursor << 16) | (1 << 21);
+  const painted = new Int32Array(columns * rows).fill(blankState);
+  pixels.fill(colours[0]);
   // The rows to look at in the next paint, and the rows that hold a blinking glyph that
   // can be seen (not blank, not in its background colour).
   const changedRows = new Uint8Array(rows).fill(1);

@@ -22,8 +22,12 @@ const plaxenCompiled = (() => {
   const fromFile = () => new Promise((resolve, reject) => {
     const script = document.createElement('script');
     script.src = 'plaxen_wasm.js';
-    // As a data: URL the bytes are decoded and compiled off the page's thread.
-    script.onload = () => resolve(compileStreaming(`data:application/wasm;base64,${plaxenWasmBase64}`));
+    script.onload = () => {
+      const text = atob(plaxenWasmBase64);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      resolve(WebAssembly.compile(bytes));
+    };
     script.onerror = () => reject(new Error('plaxen_wasm.js did not load'));
     document.head.append(script);
   });

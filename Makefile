@@ -1,5 +1,6 @@
 # The two everyday commands: `make run` builds and starts plaxen, `make test` builds and
-# runs every test. The longer checks have targets of their own (see README.md).
+# runs the everyday tests. The longer checks have targets of their own (see
+# docs/development.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test build sweep bench cross package dist picture web test-web bench-web web-picture \
@@ -88,7 +89,7 @@ test-web: web build
 bench-web: web
 	@node tests/bench/web_figures.mjs
 
-# The README's picture of the page, docs/plaxen-web.png, taken again from a real run.
+# The picture of the page in docs/web.md, docs/plaxen-web.png, taken again from a real run.
 web-picture: web build
 	@PLAXEN_WEB_PAGE=build/web/page PLAXEN_SCENARIOS=build/dev/tests/e2e/web/scenarios.json \
 	  node tests/e2e/web/picture.mjs --write

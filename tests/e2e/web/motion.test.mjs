@@ -38,6 +38,9 @@ function countWork(page) {
   });
 }
 const work = (page) => page.evaluate(() => ({...window.work}));
+// Once the frame the page has asked for is painted.
+const painted = (page) => page.evaluate(() =>
+  new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
 
 for (const {reduce, steady} of [{reduce: 'reduce', steady: true}, {reduce: 'no-preference', steady: false}]) {
   test(`the end of the run with prefers-reduced-motion: ${reduce}: ` +
@@ -45,6 +48,7 @@ for (const {reduce, steady} of [{reduce: 'reduce', steady: true}, {reduce: 'no-p
     const page = await browser.open(undefined, motion(reduce));
     await answerAll(page, tables.dialogues[0]);
     const end = await waitUntil(page, (s) => s.finished, 'the end of the run', 20000);
+    await painted(page);
     const {row, column} = end.screen.cursor;
     const cells = [{row: tables.farewell.row, column: tables.farewell.hiddenHearts + 1, from: 0, to: 13},
                    {row, column, from: 15, to: 15}];
@@ -69,7 +73,7 @@ test('with nothing blinking the page paints nothing until a key', async () => {
   assert.deepEqual(await work(page), {frames: 0, timers: 0}, 'a second at the prompt');
   await page.keyboard.press('Digit7');
   await waitUntil(page, (s) => s.rows[tables.editing.entryRow - 1] === 'a ? 7', 'the key');
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+  await painted(page);
   assert.deepEqual(await lit(page, [{row: tables.editing.entryRow, column: 5, from: 0, to: 13}]),
                    [true], 'the 7 on the canvas');
   assert.ok((await work(page)).frames >= 1);

@@ -2,6 +2,7 @@
 // sends them, both cursor shapes read from the VGA card's registers, the keys that only
 // ring the bell (counted where the kernel rings it), and code page 437 glyphs typed.
 #include <map>
+#include <stdexcept>
 #include <thread>
 
 #include "console_run.h"

@@ -133,10 +133,13 @@ function watchKeys() {
     const cell = cellAtCursor();
     const before = pixels(cell);
     let frames = 0;
-    const frame = (time) => {
+    // The time is taken when the frame is done, not from the frame's own time stamp: that
+    // is the moment the frame began, which can come before the key event it shows.
+    const frame = () => {
       ++frames;
       setTimeout(() => {
-        if (pixels(cell) !== before) window.keyFrames.push({ms: time - event.timeStamp, frames});
+        const ms = performance.now() - event.timeStamp;
+        if (pixels(cell) !== before) window.keyFrames.push({ms, frames});
         else if (frames < 120) requestAnimationFrame(frame);
       }, 0);
     };

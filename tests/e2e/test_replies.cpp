@@ -124,25 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param_info.param.name);
     });
 
-// A short run over before the terminal answers: the end waits for the replies still owed
-// (until DA1 comes, or the window closes), so that none is left for the shell to read as
-// typed, and the style reported is the one given back.
-TEST(Replies, OwedAtTheEndAreWaitedFor) {
-  LaunchOptions options;
-  options.answers_queries = false;
-  const auto launched = std::chrono::steady_clock::now();
-  PlaxenRun run(options);
-  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
-  run.send(ctrl_c);
-  ASSERT_TRUE(run.wait_until(
-      [](const Emulator& s) { return s.row_text(6) == "Hit any key to return to system"; },
-      "the closing line"));
-  ASSERT_TRUE(run.wait_until_input_read());
-  run.send("k");  // the run's last key
-  const auto since_launch = [&] { return std::chrono::steady_clock::now() - launched; };
-  run.drain_for(std::chrono::duration_cast<std::chrono::milliseconds>(1800ms - since_launch()));
+// A short run over before the terminal answers, its replies sent 1.8 s and 2.2 s after the
+// launch: the end waits for the replies still owed (until DA1 comes, or the window closes),
+// so that none is left for the shell to read as typed, and the style reported is the one
+// given back.
+void answer_late_and_expect_nothing_left(PlaxenRun& run,
+                                         std::chrono::steady_clock::time_point launched) {
+  const auto until = [&](std::chrono::milliseconds after_launch) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        after_launch - (std::chrono::steady_clock::now() - launched));
+  };
+  run.drain_for(until(1800ms));
   run.send("\033P1$r2 q\033\\");
-  run.drain_for(std::chrono::duration_cast<std::chrono::milliseconds>(2200ms - since_launch()));
+  run.drain_for(until(2200ms));
   run.send(da1);
   ASSERT_TRUE(run.wait_for_exit());
   run.drain_for(50ms);  // the pty hands on what the test wrote
@@ -150,6 +144,34 @@ TEST(Replies, OwedAtTheEndAreWaitedFor) {
   const std::string end = "\033[2 q\033[?25h";
   EXPECT_TRUE(run.output().ends_with(end))
       << run.output().substr(run.output().size() - std::min<std::size_t>(run.output().size(), 40));
+}
+
+LaunchOptions silent_terminal() {
+  LaunchOptions options;
+  options.answers_queries = false;
+  return options;
+}
+
+TEST(Replies, OwedAtTheEndOfABreakAreWaitedFor) {
+  const auto launched = std::chrono::steady_clock::now();
+  PlaxenRun run(silent_terminal());
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  run.send(ctrl_c);
+  ASSERT_TRUE(run.wait_until(
+      [](const Emulator& s) { return s.row_text(6) == "Hit any key to return to system"; },
+      "the closing line"));
+  ASSERT_TRUE(run.wait_until_input_read());
+  run.send("k");  // the run's last key
+  answer_late_and_expect_nothing_left(run, launched);
+}
+
+// Six lines typed at once: the run is over about 1.6 s after the queries.
+TEST(Replies, OwedAtTheEndOfSixLinesTypedAtOnceAreWaitedFor) {
+  const auto launched = std::chrono::steady_clock::now();
+  PlaxenRun run(silent_terminal());
+  ASSERT_TRUE(run.wait_for_prompt(5, "a "));
+  run.send("1\r1\r-3\r1\r-1\r-1\r");
+  answer_late_and_expect_nothing_left(run, launched);
 }
 
 }  // namespace

@@ -328,15 +328,7 @@ void KeyDecoder::introducer_alone() {
 // DECRQSS reply (1 $ r, or 0 $ r for a request the terminal does not know) is kept.
 bool KeyDecoder::take_dcs(std::uint8_t byte) {
   if (state_ == State::dcs_entry && !is_printable(byte)) return leave_alone();
-  if (byte == escape) {
-    string_state_ = state_;
-    state_ = State::string_escape;
-    return true;
-  }
-  if (byte == bell) {
-    end_string();
-    return true;
-  }
+  if (take_string_end(byte)) return true;
   ++length_;
   if (state_ == State::dcs_ignore) return true;
   if (state_ == State::dcs_passthrough) {
@@ -366,16 +358,20 @@ bool KeyDecoder::take_dcs(std::uint8_t byte) {
 // OSC, SOS, PM and APC: dropped whole, up to ST or BEL.
 bool KeyDecoder::take_string(std::uint8_t byte) {
   if (length_ == 0 && !is_printable(byte)) return leave_alone();
+  if (take_string_end(byte)) return true;
+  ++length_;
+  return true;
+}
+
+// ESC (the start of ST, or of what follows an unfinished string) and BEL end a string.
+bool KeyDecoder::take_string_end(std::uint8_t byte) {
   if (byte == escape) {
     string_state_ = state_;
     state_ = State::string_escape;
     return true;
   }
-  if (byte == bell) {
-    end_string();
-    return true;
-  }
-  ++length_;
+  if (byte != bell) return false;
+  end_string();
   return true;
 }
 

@@ -126,6 +126,7 @@ class KeyDecoder {
   bool take_mouse(std::uint8_t byte);
   bool take_dcs(std::uint8_t byte);
   bool take_string(std::uint8_t byte);
+  bool take_string_end(std::uint8_t byte);
   bool take_string_escape(std::uint8_t byte);
   // An introducer alone, followed by a byte that cannot continue it (a control, an Esc):
   // the introducer is the Alt key of its character, the byte is left for the ground.

@@ -46,7 +46,6 @@ function attachKeys(runs, bell, field) {
   // compatibility form of, is dropped, as a terminal drops it.
   function keyDown(event) {
     bell.allowSound();
-    composed.forget();
     const program = runs.program();
     if (program === null || event.isComposing || event.keyCode === 229) return;
     if (browsers(event)) return;
@@ -81,35 +80,57 @@ function attachKeys(runs, bell, field) {
     if (program !== null && translateKey(program, code, code, 0, modifiers)) runs.keyTaken();
   }
 
-  // The hidden text field holds the focus: a tap on the page brings up a touch
-  // keyboard, and what that keyboard types arrives here, as input events (its key events
-  // name no key). The field keeps one blank, so that Backspace has something to delete
-  // and is reported; a word a keyboard composes arrives when it is complete. The blank is
-  // selected, not followed by a caret: a caret blinks, and each blink is a frame the
-  // browser composes while the page should sleep.
+  attachField(field, sendText, sendKey);
+  // A tap or click anywhere on the page but its buttons gives the field the focus back.
+  document.addEventListener('pointerdown', bell.allowSound);
+  document.addEventListener('click', (event) => {
+    if (!(event.target instanceof HTMLButtonElement)) field.focus();
+  });
+
+  document.addEventListener('keydown', keyDown, true);
+  document.addEventListener('paste', (event) => {
+    if (runs.program() === null) return;
+    event.preventDefault();
+    sendText(event.clipboardData.getData('text/plain'), true);
+  });
+  return { sendKey };
+}
+
+// A composed text arrives twice, by compositionend and by an input event, in either order
+// (WebKit sends the input event after compositionend, others before it, or only
+// compositionend): the first enters it, and the other of the pair, in the same task or the
+// next, is dropped.
+function createCompositionPairs() {
+  const pairs = {
+    text: null,
+    entered(text) {
+      pairs.text = text;
+      setTimeout(pairs.forget, 0);
+    },
+    forget() { pairs.text = null; },
+    // True for the second event of a pair, which then ends the pair.
+    isRepeat(text) {
+      if (pairs.text !== text) return false;
+      pairs.forget();
+      return true;
+    },
+  };
+  return pairs;
+}
+
+// The hidden text field holds the focus: a tap on the page brings up a touch keyboard, and
+// what that keyboard or an input method types arrives here, as input and composition
+// events (a touch keyboard's key events name no key), for `sendText(text, pasted)` and
+// `sendKey(code)`. The field keeps one blank, so that Backspace has something to delete and
+// is reported. The blank is selected, not followed by a caret: a caret blinks, and each
+// blink is a frame the browser composes while the page should sleep.
+function attachField(field, sendText, sendKey) {
   const sentinel = ' ';
   function emptyField() {
     field.value = sentinel;
     field.setSelectionRange(0, 1);
   }
-  // A composed text arrives twice, by compositionend and by an input event, in either
-  // order (WebKit sends the input event after compositionend, others before it, or only
-  // compositionend): the first enters it, and the other of the pair, in the same task or
-  // the next, is dropped.
-  const composed = {
-    text: null,
-    entered(text) {
-      composed.text = text;
-      setTimeout(composed.forget, 0);
-    },
-    forget() { composed.text = null; },
-    // True for the second event of a pair, which then ends the pair.
-    isRepeat(text) {
-      if (composed.text !== text) return false;
-      composed.forget();
-      return true;
-    },
-  };
+  const composed = createCompositionPairs();
   let composing = false;
   field.addEventListener('compositionstart', () => {
     composing = true;
@@ -134,18 +155,5 @@ function attachKeys(runs, bell, field) {
     }
     emptyField();
   });
-  // A tap or click anywhere on the page but its buttons gives the field the focus back.
-  document.addEventListener('pointerdown', bell.allowSound);
-  document.addEventListener('click', (event) => {
-    if (!(event.target instanceof HTMLButtonElement)) field.focus();
-  });
   emptyField();
-
-  document.addEventListener('keydown', keyDown, true);
-  document.addEventListener('paste', (event) => {
-    if (runs.program() === null) return;
-    event.preventDefault();
-    sendText(event.clipboardData.getData('text/plain'), true);
-  });
-  return { sendKey };
 }

@@ -21,6 +21,9 @@ struct Console {
   std::unique_ptr<Output> output;  // chosen by start_console
   InputPolicy policy;              // chosen by start_console with the output
   bool key_line_on = false;        // the function-key line on row 25 (Ctrl-T)
+  // The last key was a CR with a further key already waiting (InputPolicy::lf_is_enter):
+  // an LF that follows at once is the end of the CR's line, not a line of its own.
+  bool lf_may_follow_cr = false;
 };
 
 // --- The screen's writers ----------------------------------------------------------------

@@ -229,6 +229,20 @@ KeyAction LineEditor::next_key() {
   }
   const Key key = platform.read_key();
   screen.cursor_visible = false;
+  return policy_.lf_is_enter ? typed_line_key(key) : policy_.translate(key);
+}
+
+// A line typed on a terminal that cannot place its cursor ends with CR (a terminal's
+// Enter), LF (what an editor's shell buffer sends) or CR LF: each is one Enter. The LF of
+// a CR LF comes with its CR, already waiting when the CR is taken.
+KeyAction LineEditor::typed_line_key(Key key) {
+  const bool character = key.kind == Key::Kind::character;
+  const bool lf_after_cr = std::exchange(console_.lf_may_follow_cr, false);
+  if (character && key.code == 10) {
+    if (lf_after_cr) return {KeyAction::Kind::ignored, 0};
+    return {KeyAction::Kind::editing, static_cast<std::uint8_t>(EditCode::enter)};
+  }
+  if (character && key.code == 13) console_.lf_may_follow_cr = console_.platform.key_waiting();
   return policy_.translate(key);
 }
 

@@ -101,6 +101,7 @@ class LineEditor {
  private:
   bool pending_due();
   KeyAction next_key();
+  KeyAction typed_line_key(Key key);
   void put_pending();
   std::optional<Text> carry_out(KeyAction action);
   Text enter();

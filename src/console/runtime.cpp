@@ -42,6 +42,7 @@ InputPolicy input_policy(bool keyboard, bool screen, bool plain_terminal) {
   policy.put_when_idle = keyboard;
   if (!screen)
     policy.echo = !keyboard ? Echo::none : plain_terminal ? Echo::in_stream : Echo::on_screen;
+  policy.lf_is_enter = keyboard && plain_terminal;
   policy.closing_key_wait = keyboard && screen;
   return policy;
 }

@@ -63,6 +63,15 @@ TEST(PlainTerminal, EchoesTheLineAsItIsEdited) {
   EXPECT_EQ(run.output().find('\x1b'), std::string::npos);
 }
 
+// Lines ended as an editor's shell buffer sends them (LF), as a terminal's Enter (CR) or
+// with both at once (CR LF, one Enter): the six entries of the standard run.
+TEST(PlainTerminal, TakesLinesEndedByLfCrOrCrLf) {
+  PlaxenRun run(with_term("dumb"));
+  ASSERT_TRUE(type_each(run, {"1\n", "1\r\n", "-3\r", "1\n", "-1\r\n", "-1\n"}));
+  ASSERT_TRUE(run.wait_for_exit());
+  EXPECT_EQ(written(run), standard_run_output);
+}
+
 // Ctrl-C at an entry: "*Break*" after the typed text, then a line end of its own so that
 // the shell's prompt starts a new line (a redirected output ends at the report).
 TEST(PlainTerminal, BreakEndsTheLineForTheShell) {

@@ -2,7 +2,9 @@
 // and links bring them: never at all, late, in the other order, a byte at a time, ended by
 // BEL, too long. The first frame never waits for them, and none of their bytes is typed.
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,7 +142,7 @@ void answer_late_and_expect_nothing_left(PlaxenRun& run,
   run.send(da1);
   ASSERT_TRUE(run.wait_for_exit());
   run.drain_for(50ms);  // the pty hands on what the test wrote
-  EXPECT_EQ(run.input_left(), 0u) << "bytes left for the shell";
+  EXPECT_EQ(run.input_left(), std::optional<std::size_t>{0}) << "bytes left for the shell";
   const std::string end = "\033[2 q\033[?25h";
   EXPECT_TRUE(run.output().ends_with(end))
       << run.output().substr(run.output().size() - std::min<std::size_t>(run.output().size(), 40));

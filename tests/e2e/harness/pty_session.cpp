@@ -346,22 +346,24 @@ testing::AssertionResult PtySession::wait_until_blocked(std::chrono::millisecond
                                      << emulator_.dump();
 }
 
-// The kernel hands bytes written to the pty's controller to the terminal side a moment
-// later: an empty input queue counts once that moment is past.
 // In canonical mode FIONREAD counts only whole lines: the settings leave it for the count,
-// and then come back.
-std::size_t PtySession::input_left() const {
+// and then come back. A count that fails is no count, so that a test of an empty queue
+// cannot pass on it.
+std::optional<std::size_t> PtySession::input_left() const {
   termios settings{};
-  if (tcgetattr(slave_, &settings) != 0) return 0;
+  if (tcgetattr(slave_, &settings) != 0) return std::nullopt;
   termios counting = settings;
   counting.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-  tcsetattr(slave_, TCSANOW, &counting);
-  int queued = 0;
-  if (ioctl(slave_, FIONREAD, &queued) != 0 || queued < 0) queued = 0;
+  if (tcsetattr(slave_, TCSANOW, &counting) != 0) return std::nullopt;
+  int queued = -1;
+  const bool counted = ioctl(slave_, FIONREAD, &queued) == 0 && queued >= 0;
   tcsetattr(slave_, TCSANOW, &settings);
+  if (!counted) return std::nullopt;
   return static_cast<std::size_t>(queued);
 }
 
+// The kernel hands bytes written to the pty's controller to the terminal side a moment
+// later: an empty input queue counts once that moment is past.
 testing::AssertionResult PtySession::wait_until_input_read(std::chrono::milliseconds timeout) {
   constexpr auto poll_interval = 5ms;
   constexpr auto hand_over = 10ms;

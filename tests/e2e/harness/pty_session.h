@@ -110,8 +110,8 @@ class PtySession {
   // Every byte the program wrote to the terminal.
   const std::string& output() const { return output_; }
   // The bytes the terminal holds for its next reader (after the job, the shell), whole
-  // lines or not.
-  std::size_t input_left() const;
+  // lines or not; nothing when they cannot be counted.
+  std::optional<std::size_t> input_left() const;
   // The cursor as the user had it before the run.
   CursorShape initial_cursor_shape() const { return initial_cursor_shape_; }
   bool initial_cursor_blink() const { return initial_cursor_blink_; }

@@ -29,7 +29,8 @@ struct InputPolicy {
   bool put_when_idle = true;
   Echo echo = Echo::in_output;
   // LF is Enter as CR is, and a CR LF one Enter: the keys of a terminal that cannot place
-  // its cursor, where an editor's shell buffer sends each line with LF.
+  // its cursor, where an editor's shell buffer sends each line with LF (standard output
+  // that terminal or a file).
   bool lf_is_enter = false;
   // A stop waits for a key before the end: the screen is the display and the keyboard
   // the input.

@@ -35,14 +35,14 @@ std::string hex4(std::uint16_t value) {
 
 // The policy for the keyboard or a redirected standard input, and the screen or a byte
 // stream as the output, which may be the keyboard's own terminal, unable to place its
-// cursor.
-InputPolicy input_policy(bool keyboard, bool screen, bool plain_terminal) {
+// cursor (`plain_terminal`); `plain_keyboard`: the keys come from such a terminal.
+InputPolicy input_policy(bool keyboard, bool screen, bool plain_terminal, bool plain_keyboard) {
   InputPolicy policy;
   policy.translate = keyboard ? translate_key : translate_input_byte;
   policy.put_when_idle = keyboard;
   if (!screen)
     policy.echo = !keyboard ? Echo::none : plain_terminal ? Echo::in_stream : Echo::on_screen;
-  policy.lf_is_enter = keyboard && plain_terminal;
+  policy.lf_is_enter = plain_keyboard;
   policy.closing_key_wait = keyboard && screen;
   return policy;
 }
@@ -61,7 +61,8 @@ void start_console(Console& console) {
   const bool plain_terminal = console.platform.output_is_plain_terminal();
   console.screen = TextScreen{};
   console.output = screen ? screen_output(console) : stream_output(console, plain_terminal);
-  console.policy = input_policy(keyboard, screen, plain_terminal);
+  console.policy =
+      input_policy(keyboard, screen, plain_terminal, console.platform.input_is_plain_terminal());
   set_arithmetic_settings();
 }
 

@@ -25,6 +25,9 @@ class Platform {
   // is dumb, say): it is then written as a byte stream, as a redirected output is
   // (`output_is_terminal` is false), and typed text is echoed into it as it is typed.
   virtual bool output_is_plain_terminal() { return false; }
+  // Whether standard input is such a terminal, whatever standard output is: the lines
+  // typed there may end with LF (an editor's shell buffer sends them so).
+  virtual bool input_is_plain_terminal() { return false; }
 
   // Brings the display up to date with the screen model: one frame, its output gathered
   // and written at once. The cursor is shown at the screen cursor (a column of 81 stands

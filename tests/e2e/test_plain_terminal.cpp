@@ -1,11 +1,14 @@
 // plaxen on a terminal that cannot place its cursor (TERM dumb, empty or unset: an editor's
 // shell buffer, a serial line): the terminal gets the bytes a redirected standard output
 // gets, with no control sequence, and the typed text echoed as it is typed.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "plaxen_run.h"
 #include "redirected_output.h"
+#include "temporary_path.h"
 
 namespace e2e {
 namespace {
@@ -70,6 +73,19 @@ TEST(PlainTerminal, TakesLinesEndedByLfCrOrCrLf) {
   ASSERT_TRUE(type_each(run, {"1\n", "1\r\n", "-3\r", "1\n", "-1\r\n", "-1\n"}));
   ASSERT_TRUE(run.wait_for_exit());
   EXPECT_EQ(written(run), standard_run_output);
+}
+
+// With standard output a file the keys still come from that terminal, lines ended by LF
+// too: the file gets the standard run.
+TEST(PlainTerminal, TakesLfLinesWithTheOutputToAFile) {
+  TemporaryPath output;
+  LaunchOptions options = with_term("dumb");
+  options.standard_output = output.path();
+  PlaxenRun run(options);
+  ASSERT_TRUE(type_each(run, {"1\n", "1\n", "-3\n", "1\n", "-1\n", "-1\n"}));
+  ASSERT_TRUE(run.wait_for_exit());
+  std::ifstream file(output.path(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), standard_run_output);
 }
 
 // Ctrl-C at an entry: "*Break*" after the typed text, then a line end of its own so that

@@ -158,6 +158,7 @@ TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     : streams_(streams),
       input_terminal_(::isatty(streams.input_fd) == 1),
       plain_terminal_(::isatty(streams.output_fd) == 1 && !environment_places_cursor()),
+      plain_keyboard_(input_terminal_ && !environment_places_cursor()),
       output_terminal_(::isatty(streams.output_fd) == 1 && !plain_terminal_),
       display_fd_(output_terminal_ ? streams.output_fd
                   : input_terminal_ && environment_places_cursor()

@@ -67,6 +67,7 @@ class TerminalPlatform final : public Platform {
   bool input_is_terminal() override { return input_terminal_; }
   bool output_is_terminal() override { return output_terminal_; }
   bool output_is_plain_terminal() override { return plain_terminal_; }
+  bool input_is_plain_terminal() override { return plain_keyboard_; }
   void show(const TextScreen& screen) override;
   void bell() override;
   void delay(int milliseconds) override;
@@ -109,6 +110,7 @@ class TerminalPlatform final : public Platform {
   // Standard output is a terminal that cannot place its cursor (TERM dumb, empty or unset):
   // it gets the bytes of a redirected output, and no frame or control sequence.
   bool plain_terminal_;
+  bool plain_keyboard_;  // standard input is a terminal, and TERM says it is such a one
   bool output_terminal_;
   // Where frames go; -1: nowhere. Opened here when it is not standard output.
   int display_fd_ = -1;

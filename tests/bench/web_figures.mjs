@@ -11,6 +11,7 @@
 //   thread's task time, goal at most 100 ms, and the renderer and GPU CPU, at most 0.3 s.
 //   node tests/bench/web_figures.mjs [PAGE_FOLDER]   (default build/web/page)
 // It uses the browser tests' harness and packages (tools/check-deps web).
+import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -76,6 +77,17 @@ async function loadTime(browser, url, isStatic) {
   } finally {
     await context.close();
   }
+}
+
+// `folder` served by a process of its own (serve.mjs): { url, close }.
+async function serveApart(served) {
+  const child = spawn(process.execPath, [fileURLToPath(new URL('serve.mjs', import.meta.url)), served],
+                      {stdio: ['pipe', 'pipe', 'inherit']});
+  const url = await new Promise((resolve, reject) => {
+    child.stdout.once('data', (data) => resolve(String(data).trim()));
+    child.once('error', reject);
+  });
+  return {url, close: () => child.stdin.end()};
 }
 
 // The page's and the static page's loads, taken in turn so that both see the same machine.
@@ -170,7 +182,10 @@ async function main() {
     await first.close();
     const idle = await idleFigures(browser, () => openPage(browser, server.url), staticServer.url,
                                    idleMs);
-    const overHttp = await startFigures(browser, server.url, staticServer.url);
+    const [pageApart, staticApart] = [await serveApart(folder), await serveApart(staticFolder)];
+    const overHttp = await startFigures(browser, pageApart.url, staticApart.url);
+    pageApart.close();
+    staticApart.close();
     const fromFiles = await startFigures(browser, pathToFileURL(path.join(folder, 'index.html')).href,
                                          pathToFileURL(path.join(staticFolder, 'index.html')).href);
 

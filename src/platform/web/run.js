@@ -58,6 +58,12 @@ function createRuns(painter, screenText, bell, runAgain, wasm) {
     const module = {
       host,
       instantiateWasm: wasm.instantiate,
+      // emscripten ends main by throwing an ExitStatus, also when main only pauses for its
+      // first key: it needs no throw here (a millisecond and more before the first prompt).
+      // Any other error still goes on.
+      quit(status, error) {
+        if (error?.name !== 'ExitStatus') throw error;
+      },
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
       onRuntimeInitialized() {

@@ -33,6 +33,10 @@ const plaxenCompiled = (() => {
   });
   return location.protocol === 'file:' ? fromFile() : compileStreaming('plaxen.wasm');
 })();
+// A failure is shown under the screen by loadProgram, which host.js calls only after the
+// compile may have failed: handled here, so that the browser does not also report it as an
+// uncaught error.
+plaxenCompiled.catch(() => {});
 
 function loadProgram(notice) {
   notice.hidden = true;

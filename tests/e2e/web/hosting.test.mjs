@@ -63,7 +63,8 @@ test('in a folder of a site, under the policy it needs, the page runs the dialog
 });
 
 // Blocked WebAssembly (a policy without 'wasm-unsafe-eval'), blocked scripts (a policy
-// without 'self') and scripts turned off: the screen cannot start, the notice says why.
+// without 'self') and scripts turned off: the screen cannot start, the notice says why, and
+// says it alone (no uncaught error beside it in the browser's console).
 const blocked = [
   {what: 'WebAssembly blocked', policy: "script-src 'self'", says: /WebAssembly \(.*Content Security/},
   {what: 'scripts blocked', policy: "script-src 'none'", says: /does not run them here/},
@@ -73,10 +74,11 @@ for (const {what, policy: blocking, javaScript, says} of blocked) {
   test(`${what}: the page says so in text`, async () => {
     const headers = blocking ? {'Content-Security-Policy': blocking} : {};
     const server = await serve(folder, {headers});
-    const {page, close} = await openPage(server.url, {javaScript});
+    const {page, errors, close} = await openPage(server.url, {javaScript});
     await page.waitForFunction(() => document.getElementById('notice').checkVisibility(),
                                {timeout: 5000});
     assert.match(await noticeShown(page), says);
+    assert.deepEqual(errors, []);
     await close();
     await server.close();
   });

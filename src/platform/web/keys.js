@@ -21,13 +21,15 @@ function attachKeys(runs, bell, field) {
     }
   }
   // Keys that stay the browser's: those typed while a button has the focus (Tab and Enter
-  // work the page's buttons), those with the Meta key (Command, Windows), Shift-Insert,
-  // which pastes (Insert alone gives the program the same key), and the function keys
-  // without Shift, Ctrl or Alt, which the program ignores: F5 reloads, F6 goes to the
-  // address bar, F11 is full screen and F12 the browser's tools.
+  // work the page's buttons), those with the Meta key (Command, Windows), the paste keys
+  // of terminals, Shift-Insert and Ctrl-Shift-V (Insert and Ctrl-V alone give the program
+  // the same codes), and the function keys without Shift, Ctrl or Alt, which the program
+  // ignores: F5 reloads, F6 goes to the address bar, F11 is full screen and F12 the
+  // browser's tools.
   function browsers(event) {
     if (event.target instanceof HTMLButtonElement || event.metaKey) return true;
     if (event.shiftKey && event.code === 'Insert') return true;
+    if (event.shiftKey && event.ctrlKey && !event.altKey && event.code === 'KeyV') return true;
     return /^F([1-9]|1[0-2])$/.test(event.code) && !event.shiftKey && !event.ctrlKey &&
       !event.altKey;
   }

@@ -66,7 +66,8 @@ test('a line under the screen says which keys are the program\'s and how to leav
     below: p.getBoundingClientRect().top >= document.getElementById('screen')
       .getBoundingClientRect().bottom, shown: p.checkVisibility()}));
   assert.ok(help.shown && help.below, 'shown under the screen');
-  for (const words of ['Tab and Esc', 'F1 to F12', 'F6', 'Ctrl-T, Ctrl-N, Ctrl-W', 'hold Esc']) {
+  for (const words of ['Tab, Esc and Ctrl-V', 'F1 to F12', 'Shift-Insert or Ctrl-Shift-V pastes',
+                       'F6', 'Ctrl-T, Ctrl-N, Ctrl-W', 'hold Esc']) {
     assert.ok(help.text.includes(words), `"${words}" in "${help.text}"`);
   }
   await page.close();

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {rowFaults, session, state, tables, waitForEntry, waitForPrompt, waitUntil}
+import {press, rowFaults, session, state, tables, waitForEntry, waitForPrompt, waitUntil}
   from './harness.mjs';
 
 let browser;
@@ -96,5 +96,22 @@ test('AltGr reported as Ctrl and Alt types its character', async () => {
                                                modifiers: ctrlAlt});
   await entered(page, '@', 'AltGr-Q');
   assert.equal((await state(page)).bells, 0);
+  await page.close();
+});
+
+// The paste keys of terminals paste here too, from the clipboard: Shift-Insert and
+// Ctrl-Shift-V (Insert and Ctrl-V alone give the program the same codes). Ctrl-V stays the
+// program's: it types its glyph, code 22.
+test('Shift-Insert and Ctrl-Shift-V paste; Ctrl-V types its glyph', async () => {
+  await browser.browser.defaultBrowserContext().overridePermissions(browser.server.url,
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await atFirstPrompt();
+  await page.evaluate(() => navigator.clipboard.writeText('12'));
+  await press(page, 'Shift-Insert');
+  await entered(page, '12', 'Shift-Insert');
+  await press(page, 'Ctrl-Shift-V');
+  await entered(page, '1212', 'Ctrl-Shift-V');
+  await press(page, 'Ctrl-V');
+  await entered(page, '1212\u25AC', 'Ctrl-V');
   await page.close();
 });

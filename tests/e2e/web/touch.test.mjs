@@ -80,6 +80,17 @@ test('Enter ends the entry and Break stops the run, tapped', async () => {
   await page.close();
 });
 
+// A touch screen has no hover: the pointer stays where the finger was, so a highlight on
+// hover would leave the last key tapped looking pressed.
+test('a tapped key looks as the others do afterwards', async () => {
+  const page = await atFirstPrompt();
+  await tap(page, 'Home');
+  const borders = await page.$$eval('#touch-keys button', (buttons) =>
+    buttons.map((b) => getComputedStyle(b).borderColor));
+  assert.equal(new Set(borders).size, 1, `the keys' borders: ${borders}`);
+  await page.close();
+});
+
 test('a tap on the screen gives the keyboard field the focus', async () => {
   const page = await atFirstPrompt();
   await page.evaluate(() => document.activeElement.blur());

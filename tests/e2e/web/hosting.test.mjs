@@ -9,7 +9,10 @@ import {addTestHook, answerAll, launch, rowFaults, serve, tables, waitUntil} fro
 import {decodePng} from './png.mjs';
 
 const folder = process.env.PLAXEN_WEB_PAGE;
-const policy = "script-src 'self' 'wasm-unsafe-eval'";
+// The policy the page needs, alone and under a default that allows nothing else.
+const policies = ["script-src 'self' 'wasm-unsafe-eval'",
+  "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; " +
+  "style-src 'self'; img-src 'self'; manifest-src 'self'; worker-src 'self'"];
 const [standard] = tables.dialogues;
 const farewellRow = () => tables.farewell.row;
 
@@ -48,19 +51,21 @@ async function openPage(url, {javaScript = true, installable = false} = {}) {
 const noticeShown = (page) => page.$eval('#notice', (notice) => notice.checkVisibility() &&
                                          notice.textContent.replace(/\s+/g, ' '));
 
-test('in a folder of a site, under the policy it needs, the page runs the dialogue', async () => {
-  const server = await serve(folder, {base: '/apps/plaxen/',
-                                      headers: {'Content-Security-Policy': policy}});
-  const {page, errors, close} = await openPage(server.url);
-  await runStandard(page);
-  assert.deepEqual(await page.evaluate(() => window.violations), []);
-  assert.deepEqual(errors, []);
-  assert.equal(await noticeShown(page), false);
-  assert.ok(server.served.includes('plaxen.wasm') && !server.served.includes('plaxen_wasm.js'),
-            `served over http: the WebAssembly as a file of its own (${server.served})`);
-  await close();
-  await server.close();
-});
+for (const policy of policies) {
+  test(`in a folder of a site, under ${policy}, the page runs the dialogue`, async () => {
+    const server = await serve(folder, {base: '/apps/plaxen/',
+                                        headers: {'Content-Security-Policy': policy}});
+    const {page, errors, close} = await openPage(server.url);
+    await runStandard(page);
+    assert.deepEqual(await page.evaluate(() => window.violations), []);
+    assert.deepEqual(errors, []);
+    assert.equal(await noticeShown(page), false);
+    assert.ok(server.served.includes('plaxen.wasm') && !server.served.includes('plaxen_wasm.js'),
+              `served over http: the WebAssembly as a file of its own (${server.served})`);
+    await close();
+    await server.close();
+  });
+}
 
 // Blocked WebAssembly (a policy without 'wasm-unsafe-eval'), blocked scripts (a policy
 // without 'self') and scripts turned off: the screen cannot start, the notice says why, and

@@ -70,6 +70,17 @@ test('a line under the screen says which keys are the program\'s and how to leav
                        'F6', 'Ctrl-T, Ctrl-N, Ctrl-W', 'hold Esc']) {
     assert.ok(help.text.includes(words), `"${words}" in "${help.text}"`);
   }
+  // Each key's name is marked as a key and never broken across two lines ("Ctrl-" at the
+  // end of one, "N" at the start of the next), at any width.
+  const names = ['Tab', 'Esc', 'Ctrl-V', 'F1', 'F12', 'Shift-Insert', 'Ctrl-Shift-V', 'F6', 'Tab',
+                 'Ctrl-T', 'Ctrl-N', 'Ctrl-W', 'Esc', 'Esc'];
+  for (const width of [390, 500, 683, 800, 1280]) {
+    await page.setViewport({width, height: 800});
+    const keys = await page.$$eval('#help kbd', (list) =>
+      list.map((k) => ({name: k.textContent, lines: k.getClientRects().length})));
+    assert.deepEqual(keys.map((k) => k.name), names, 'the keys named');
+    for (const k of keys) assert.equal(k.lines, 1, `${width} px: ${k.name} on one line`);
+  }
   await page.close();
 });
 

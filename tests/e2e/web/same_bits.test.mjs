@@ -1,9 +1,9 @@
 // The runs of tools/same-bits typed into the page: the page's program must give the lines
 // the native program writes with its streams redirected. Each byte of a run's input is a
 // key (a line end Enter, code 3 Ctrl-C). The screen keeps at most its 25 rows, so what the
-// page shows must be the native lines in their order, and it must show the native run's
-// last line (its result, report or stop) unless that run ended by running out of input,
-// which a page never does: it waits for the next key.
+// page shows must be the native lines in their order, and its last line must be the native
+// run's (its result, report or stop); where that run ended by running out of input, which
+// a page never does, the page waits at the prompt the native run wrote before its report.
 //   PLAXEN_NATIVE_PROGRAM   the native program (default build/dev/plaxen)
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -78,7 +78,8 @@ for (const run of runs) {
                                 20000);
     const shown = pageLines(end.rows);
     assert.ok(isInOrder(shown, lines), `the page shows\n${shown.join('\n')}\nnative:\n${lines.join('\n')}`);
-    if (!ranDry) assert.equal(shown.at(-1), lines.at(-1));
+    // A run that ran dry waits in the page where the native one reported the end of input.
+    assert.equal(shown.at(-1), lines.at(ranDry ? -2 : -1));
     await page.close();
   });
 }

@@ -21,7 +21,7 @@
 
   runAgain.addEventListener('click', () => { runs.start(); field.focus(); });
   if (typeof window.plaxenInspect === 'function') {
-    window.plaxenInspect({ painter, screenText, bell, runs, keys });
+    window.plaxenInspect({ painter, screenText, bell, runs });
   }
   field.focus();
   painter.start();

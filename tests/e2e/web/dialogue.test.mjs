@@ -26,14 +26,20 @@ for (const scenario of tables.dialogues) {
   });
 }
 
-// Opened straight from the file system the page runs the same dialogue.
+// Opened straight from the file system the page runs the same dialogue, and asks for
+// nothing that a page there may not load (the console shows no error).
 test('the page opened from the file system runs the dialogue', async () => {
   const file = pathToFileURL(path.resolve(process.env.PLAXEN_WEB_PAGE, 'index.html'));
-  const page = await browser.open(file.href);
+  const errors = [];
+  const page = await browser.open(file.href, async (p) => {
+    await p.setViewport({width: 800, height: 600});
+    p.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  });
   const [standard] = tables.dialogues;
   await answerAll(page, standard);
   const end = await waitUntil(page, (s) => s.finished, 'the end of the run', 20000);
   assert.deepEqual(rowFaults(end, standard.rows, [farewellRow()]), []);
+  assert.deepEqual(errors, []);
   await page.close();
 });
 

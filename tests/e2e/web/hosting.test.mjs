@@ -69,13 +69,14 @@ for (const policy of policies) {
 
 // Blocked WebAssembly (a policy without 'wasm-unsafe-eval'), blocked scripts (a policy
 // without 'self') and scripts turned off: the screen cannot start, the notice says why, and
-// says it alone (no uncaught error beside it in the browser's console).
+// says it alone (no uncaught error beside it in the browser's console). With scripts off
+// the page also shows no button and no key line, which could do nothing there.
 const blocked = [
   {what: 'WebAssembly blocked', policy: "script-src 'self'", says: /WebAssembly \(.*Content Security/},
   {what: 'scripts blocked', policy: "script-src 'none'", says: /does not run them here/},
-  {what: 'scripts turned off', javaScript: false, says: /Turn on JavaScript/},
+  {what: 'scripts turned off', javaScript: false, says: /Turn on JavaScript/, alone: true},
 ];
-for (const {what, policy: blocking, javaScript, says} of blocked) {
+for (const {what, policy: blocking, javaScript, says, alone} of blocked) {
   test(`${what}: the page says so in text`, async () => {
     const headers = blocking ? {'Content-Security-Policy': blocking} : {};
     const server = await serve(folder, {headers});
@@ -84,6 +85,10 @@ for (const {what, policy: blocking, javaScript, says} of blocked) {
                                {timeout: 5000});
     assert.match(await noticeShown(page), says);
     assert.deepEqual(errors, []);
+    if (alone) {
+      assert.deepEqual(await page.$$eval('button, #help', (all) =>
+        all.filter((e) => e.checkVisibility()).map((e) => e.textContent)), []);
+    }
     await close();
     await server.close();
   });

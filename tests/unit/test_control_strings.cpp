@@ -112,6 +112,20 @@ TEST(ControlStrings, CancelAndSubstituteEndAnySequence) {
   });
 }
 
+// Every introducer followed at once by a control or an Esc is Alt with its letter, typed
+// before that key: the Alt key is never lost.
+TEST(ControlStrings, AnIntroducerBeforeAControlIsItsAltKey) {
+  expect_all({
+      {"ESC [ then Esc", {"\033[\033[A"}, {ext(0x1A), ext(0x48)}},
+      {"ESC [ then Enter", {"\033[\ra"}, {ext(0x1A), ch(13), ch('a')}},
+      {"ESC O then Esc", {"\033O\033OP"}, {ext(0x18), ext(0x3B)}},
+      {"ESC O then Enter", {"\033O\ra"}, {ext(0x18), ch(13), ch('a')}},
+      {"ESC P then Esc", {"\033P\033[A"}, {ext(0x19), ext(0x48)}},
+      {"ESC ] then Enter", {"\033]\ra"}, {ext(0x1B), ch(13), ch('a')}},
+      {"SS3 with parameters cut by Enter", {"\033O5\ra"}, {ch(13), ch('a')}},
+  });
+}
+
 // Too long to be a key or a reply: dropped up to its own end, never past it. The bytes
 // after its end are keys, whether they come at once or after a pause that ends it.
 TEST(ControlStrings, OverlongSequencesEndWhereTheyEnd) {

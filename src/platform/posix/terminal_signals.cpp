@@ -66,8 +66,9 @@ bool may_write(int fd) {
   return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & TOSTOP) == 0;
 }
 
-// A background job's terminal has its settings back already (given back at the stop
-// that sent it there, or never changed) and is the shell's now: it is left alone.
+// The restore bytes go out only once the run has drawn, and from the background only
+// where the terminal lets it write. A background job leaves the terminal's modes alone:
+// they were given back at the stop that sent it there, or never changed.
 void restore_terminal() {
   if (!attached) return;
   if (terminal_output_fd >= 0 && output_written && may_write(terminal_output_fd)) {

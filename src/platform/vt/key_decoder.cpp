@@ -7,6 +7,7 @@ namespace {
 
 using key_sequences::alt;
 using key_sequences::ctrl;
+using key_sequences::is_printable;
 using key_sequences::named_key;
 
 constexpr std::uint8_t escape = 0x1B;
@@ -25,7 +26,6 @@ bool is_parameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool is_private_marker(std::uint8_t byte) { return byte >= 0x3C && byte <= 0x3F; }
 bool is_intermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
 bool is_final(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
-bool is_printable(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
 bool is_continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 bool only_digits(std::string_view text) {
@@ -190,6 +190,8 @@ bool KeyDecoder::take_escape_escape(std::uint8_t byte) {
 }
 
 bool KeyDecoder::take_csi(std::uint8_t byte) {
+  // ESC [ with a control or an Esc right after it is Alt-[ typed before that key.
+  if (state_ == State::csi_entry && (byte == escape || byte < 0x20)) return leave_alone();
   if (byte == escape) {
     start_escape();  // the sequence is dropped; the Esc starts what follows
     return true;
@@ -271,8 +273,10 @@ bool KeyDecoder::take_ss3(std::uint8_t byte) {
     if (parameters_.size() > longest_parameters) state_ = State::csi_ignore;
     return true;
   }
+  // Not printable: ESC O alone is Alt-O, a sequence with parameters is dropped; either
+  // way the byte is a key.
+  if (!is_printable(byte)) return leave_alone();
   state_ = State::ground;
-  if (!is_printable(byte)) return false;  // the sequence is dropped, the byte is a key
   emit(key_sequences::sequence_key(false, parameters_, static_cast<char>(byte), modifiers_));
   return true;
 }

@@ -181,9 +181,9 @@ std::optional<Key> lettered_sequence_key(const Parameters& parameters, char fina
   return named_key(*key, modifiers | *sent);
 }
 
-bool is_printable(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
-
 }  // namespace
+
+bool is_printable(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
 
 Key named_key(PcKey key, unsigned modifiers) {
   return pc_key(key, {.shift = (modifiers & shift) != 0,

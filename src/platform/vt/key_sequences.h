@@ -31,6 +31,9 @@ std::optional<Key> alt_key(std::uint8_t second, std::uint8_t erase_character);
 // Whether Esc and `second` is Alt with a key (see alt_key); else the Esc is a key alone.
 bool is_alt_key_byte(std::uint8_t second, std::uint8_t erase_character);
 
+// A byte of printable ASCII, 0x20-0x7E.
+bool is_printable(std::uint8_t byte);
+
 // The key of a complete CSI (`csi`) or SS3 sequence with these parameter bytes and this
 // final byte; nothing for the sequences of no key. `modifiers` come from outside the
 // sequence (rxvt's Esc before it).

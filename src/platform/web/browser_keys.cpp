@@ -59,32 +59,34 @@ std::optional<PcKey> named_key(const BrowserKey& event) {
   return key_named(event.code);
 }
 
-// The character a key of the main block types unshifted on the PC's US layout, by the
-// key's `code`: what Alt and Ctrl with it give does not depend on the layout in use.
-char main_block_character(std::string_view code) {
+// The character a key of the main block types on the PC's US layout, by the key's
+// `code`, unshifted or shifted: what Alt and Ctrl with it give does not depend on the
+// layout in use.
+char main_block_character(std::string_view code, bool shifted = false) {
   if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
-    return static_cast<char>(code[3] - 'A' + 'a');
+    return static_cast<char>(code[3] - (shifted ? 0 : 'A' - 'a'));
   }
   if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
-    return code[5];
+    return shifted ? ")!@#$%^&*("[code[5] - '0'] : code[5];
   }
   struct Punctuation {
     std::string_view code;
     char typed;
+    char shifted;
   };
-  constexpr std::array<Punctuation, 11> punctuation{{{"Minus", '-'},
-                                                     {"Equal", '='},
-                                                     {"BracketLeft", '['},
-                                                     {"BracketRight", ']'},
-                                                     {"Semicolon", ';'},
-                                                     {"Quote", '\''},
-                                                     {"Backquote", '`'},
-                                                     {"Backslash", '\\'},
-                                                     {"Comma", ','},
-                                                     {"Period", '.'},
-                                                     {"Slash", '/'}}};
+  constexpr std::array<Punctuation, 11> punctuation{{{"Minus", '-', '_'},
+                                                     {"Equal", '=', '+'},
+                                                     {"BracketLeft", '[', '{'},
+                                                     {"BracketRight", ']', '}'},
+                                                     {"Semicolon", ';', ':'},
+                                                     {"Quote", '\'', '"'},
+                                                     {"Backquote", '`', '~'},
+                                                     {"Backslash", '\\', '|'},
+                                                     {"Comma", ',', '<'},
+                                                     {"Period", '.', '>'},
+                                                     {"Slash", '/', '?'}}};
   for (const Punctuation& key : punctuation) {
-    if (key.code == code) return key.typed;
+    if (key.code == code) return shifted ? key.shifted : key.typed;
   }
   return 0;
 }
@@ -101,14 +103,16 @@ std::optional<Key> ctrl_key(char c) {
   return std::nullopt;
 }
 
-// AltGr as some systems report it, as Ctrl and Alt without the AltGraph state: the key
-// types a printable character other than a letter of the alphabet and other than what the
-// key types unshifted on the US layout, which Ctrl and Alt held as such leave it.
+// AltGr as some systems report it, as Ctrl and Alt without the AltGraph state: a key of
+// the main block types a printable character other than a letter of the alphabet and
+// other than what the key types on the US layout with the Shift state held, which Ctrl
+// and Alt held as such leave it. The keypad's digits are never AltGr.
 bool alt_graph_as_ctrl_alt(const BrowserKey& event) {
   const char32_t typed = event.typed;
   if (!event.ctrl || !event.alt || typed < 0x20 || typed == 0x7F) return false;
+  if (event.code.starts_with("Numpad")) return false;
   if ((typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z')) return false;
-  return typed != static_cast<unsigned char>(main_block_character(event.code));
+  return typed != static_cast<unsigned char>(main_block_character(event.code, event.shift));
 }
 
 }  // namespace

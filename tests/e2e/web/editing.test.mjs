@@ -4,8 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {press, send, session, state, tables, waitForEntry, waitForPrompt, waitUntil}
-  from './harness.mjs';
+import {press, send, session, state, tables, waitForEntry, waitUntil} from './harness.mjs';
 
 let browser;
 before(async () => { browser = await session(); });
@@ -15,15 +14,9 @@ const {entryRow, prompt} = tables.editing;
 // Keys a browser keeps for itself (its window and tab keys): never given to a page.
 const keptByTheBrowser = ['Ctrl-N', 'Ctrl-T', 'Ctrl-W'];
 
-async function atFirstPrompt() {
-  const page = await browser.open();
-  await waitForPrompt(page, entryRow, prompt.trimEnd());
-  return page;
-}
-
 test('typing and editing keys in overwrite and insert mode, each with its cursor shape',
      async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   for (const [i, step] of tables.editing.insertAndOverwrite.entries()) {
     await send(page, step.keys);
     await waitForEntry(page, step.shown, `step ${i + 1}, ${JSON.stringify(step.keys)}`);
@@ -32,7 +25,7 @@ test('typing and editing keys in overwrite and insert mode, each with its cursor
 });
 
 test('every editing key under each of its names', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   const start = {firstRow: `${prompt}12 45`, secondRow: '', cursorRow: entryRow, cursorColumn: 7,
                  insert: true};
   for (const effect of tables.editing.editingKeys) {
@@ -54,7 +47,7 @@ test('every editing key under each of its names', async () => {
 // the glyph of an editing key (♥, Ctrl-C): pasted text never edits.
 test('a paste enters glyphs; a character without one, or an editing key\'s, rings',
      async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   await page.evaluate(() => {
     const data = new DataTransfer();
     data.setData('text/plain', '\u00BD\u2192\u20AC\u2665\u263A');

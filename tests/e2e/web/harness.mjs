@@ -86,20 +86,27 @@ const desktop = (page) => page.setViewport({width: 800, height: 600});
 
 // A browser and the server for a whole test file: `open()` gives a fresh page, from the
 // server or from `url`, that waits for the first key; `prepare(page)` sets its window
-// (or emulates a device) before it loads.
+// (or emulates a device) before it loads. `atFirstPrompt()` gives one from the server with
+// the first prompt written and the cursor after it.
 export async function session() {
   const server = await serve(process.env.PLAXEN_WEB_PAGE);
   const browser = await launch();
+  async function open(url = server.url, prepare = desktop) {
+    const page = await browser.newPage();
+    await prepare(page);
+    page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
+    await addTestHook(page);
+    await page.goto(url);
+    await page.evaluate(() => window.plaxenTest.ready);
+    return page;
+  }
   return {
     server,
     browser,
-    async open(url = server.url, prepare = desktop) {
-      const page = await browser.newPage();
-      await prepare(page);
-      page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
-      await addTestHook(page);
-      await page.goto(url);
-      await page.evaluate(() => window.plaxenTest.ready);
+    open,
+    async atFirstPrompt(prepare = desktop) {
+      const page = await open(server.url, prepare);
+      await waitForPrompt(page, tables.editing.entryRow, tables.editing.prompt.trimEnd());
       return page;
     },
     async close() {

@@ -4,19 +4,13 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {session, state, tables, waitForPrompt, waitUntil} from './harness.mjs';
+import {session, state, tables, waitUntil} from './harness.mjs';
 
 let browser;
 before(async () => { browser = await session(); });
 after(() => browser.close());
 
 const {entryRow, prompt} = tables.editing;
-
-async function atFirstPrompt() {
-  const page = await browser.open();
-  await waitForPrompt(page, entryRow, prompt.trimEnd());
-  return page;
-}
 
 // A keydown dispatched to the focused element, as the keyboard sends it: whether the page
 // cancelled it. A real F5 would reload the page, F11 switch full screen.
@@ -30,7 +24,7 @@ function cancelled(page, code, modifiers = {}) {
 
 test('the function keys stay the browser\'s, with a modifier the program\'s; Tab the program\'s',
      async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   // From "1" the program's Tab puts the cursor at the tab stop of index 8, column 13.
   await page.keyboard.type('1');
   await page.keyboard.press('Tab');
@@ -48,7 +42,7 @@ test('the function keys stay the browser\'s, with a modifier the program\'s; Tab
 });
 
 test('on a button the keys are the page\'s: Tab moves on, a letter types nothing', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   // From the address bar (F6) Tab goes to the first control of the page: a button.
   assert.equal(await page.evaluate(() => [...document.querySelectorAll('button, textarea')]
     .find((e) => e.tabIndex >= 0 && e.checkVisibility()).id), 'copy-text');
@@ -61,7 +55,7 @@ test('on a button the keys are the page\'s: Tab moves on, a letter types nothing
 });
 
 test('a line under the screen says which keys are the program\'s and how to leave', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   const help = await page.$eval('#help', (p) => ({text: p.textContent.replace(/\s+/g, ' '),
     below: p.getBoundingClientRect().top >= document.getElementById('screen')
       .getBoundingClientRect().bottom, shown: p.checkVisibility()}));

@@ -4,8 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {press, rowFaults, session, state, tables, waitForEntry, waitForPrompt, waitUntil}
-  from './harness.mjs';
+import {press, rowFaults, session, state, tables, waitForEntry, waitUntil} from './harness.mjs';
 
 let browser;
 before(async () => { browser = await session(); });
@@ -13,12 +12,6 @@ after(() => browser.close());
 
 const {entryRow, prompt} = tables.editing;
 const [standard] = tables.dialogues;
-
-async function atFirstPrompt() {
-  const page = await browser.open();
-  await waitForPrompt(page, entryRow, prompt.trimEnd());
-  return page;
-}
 
 // The entry row showing `text` after the prompt, the program waiting.
 const entered = (page, text, what) => waitForEntry(page, {
@@ -35,7 +28,7 @@ function paste(page, text) {
 }
 
 test('a paste of six lines answers the six prompts; CR LF is one Enter', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   const ends = ['\r\n', '\n', '\r', '\r\n', '\r\n', '\n'];
   await paste(page, standard.lines.map((line, i) => line + ends[i]).join(''));
   const end = await waitUntil(page, (s) => s.finished, 'the end of the run', 20000);
@@ -45,7 +38,7 @@ test('a paste of six lines answers the six prompts; CR LF is one Enter', async (
 });
 
 test('full-width digits and letters enter as ASCII, typed, pasted or by a key', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   await page.keyboard.sendCharacter('\uFF11\uFF12');  // an input event, as a touch keyboard's
   await entered(page, '12', 'typed \uFF11\uFF12');
   await paste(page, '\uFF21\uFF42');
@@ -71,7 +64,7 @@ const compositions = {
 };
 for (const [order, events] of Object.entries(compositions)) {
   test(`a composed text enters once: ${order}`, async () => {
-    const page = await atFirstPrompt();
+    const page = await browser.atFirstPrompt();
     await page.evaluate((list, data) => {
       const field = document.getElementById('keys');
       for (const [type, isComposing, inputType] of list) {
@@ -86,7 +79,7 @@ for (const [order, events] of Object.entries(compositions)) {
 }
 
 test('AltGr reported as Ctrl and Alt types its character', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   const client = await page.createCDPSession();
   // AltGr-Q on a German layout where the system reports Ctrl and Alt, no AltGraph.
   const ctrlAlt = 1 | 2;
@@ -105,7 +98,7 @@ test('AltGr reported as Ctrl and Alt types its character', async () => {
 test('Shift-Insert and Ctrl-Shift-V paste; Ctrl-V types its glyph', async () => {
   await browser.browser.defaultBrowserContext().overridePermissions(browser.server.url,
     ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt();
   await page.evaluate(() => navigator.clipboard.writeText('12'));
   await press(page, 'Shift-Insert');
   await entered(page, '12', 'Shift-Insert');

@@ -26,14 +26,8 @@ async function tap(page, name) {
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', `${name}: focus`);
 }
 
-async function atFirstPrompt(prepare = phone) {
-  const page = await browser.open(undefined, prepare);
-  await waitForPrompt(page, entryRow, prompt.trimEnd());
-  return page;
-}
-
 test('the touch keys are shown on a touch screen only, each large enough to hit', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt(phone);
   const sizes = await page.$$eval('#touch-keys button', (buttons) =>
     buttons.map((b) => ({name: b.getAttribute('aria-label') ?? b.textContent,
                          ...b.getBoundingClientRect().toJSON()})));
@@ -41,7 +35,7 @@ test('the touch keys are shown on a touch screen only, each large enough to hit'
     'Left', 'Right', 'Ctrl-End', 'Break (Ctrl-C)', 'Enter']);
   for (const s of sizes) assert.ok(s.width >= 44 && s.height >= 44, `${s.name}: ${s.width}x${s.height}`);
   await page.close();
-  const desktop = await atFirstPrompt((p) => p.setViewport({width: 800, height: 600}));
+  const desktop = await browser.atFirstPrompt((p) => p.setViewport({width: 800, height: 600}));
   assert.equal(await desktop.$eval('#touch-keys', (bar) => bar.checkVisibility()), false);
   await desktop.close();
 });
@@ -49,7 +43,7 @@ test('the touch keys are shown on a touch screen only, each large enough to hit'
 // The editing keys of the bar, tapped from the shared table's start ("12 45", the cursor on
 // the blank, insert mode): the text, cursor and mode each leaves.
 test('each editing touch key does what the same key does', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt(phone);
   const start = {firstRow: `${prompt}12 45`, secondRow: '', cursorRow: entryRow, cursorColumn: 7,
                  insert: true};
   const bar = ['Esc', 'Tab', 'Insert', 'Delete', 'Home', 'End', 'Left', 'Right', 'Ctrl-End'];
@@ -65,7 +59,7 @@ test('each editing touch key does what the same key does', async () => {
 });
 
 test('Enter ends the entry and Break stops the run, tapped', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt(phone);
   const [standard] = tables.dialogues;
   const second = standard.rows.filter((r) => /^[abc] \? /.test(r.text))[1];
   await page.keyboard.type(standard.lines[0]);
@@ -83,7 +77,7 @@ test('Enter ends the entry and Break stops the run, tapped', async () => {
 // A touch screen has no hover: the pointer stays where the finger was, so a highlight on
 // hover would leave the last key tapped looking pressed.
 test('a tapped key looks as the others do afterwards', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt(phone);
   await tap(page, 'Home');
   const borders = await page.$$eval('#touch-keys button', (buttons) =>
     buttons.map((b) => getComputedStyle(b).borderColor));
@@ -92,7 +86,7 @@ test('a tapped key looks as the others do afterwards', async () => {
 });
 
 test('a tap on the screen gives the keyboard field the focus', async () => {
-  const page = await atFirstPrompt();
+  const page = await browser.atFirstPrompt(phone);
   await page.evaluate(() => document.activeElement.blur());
   const box = await (await page.$('#screen')).boundingBox();
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);

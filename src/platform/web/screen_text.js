@@ -7,6 +7,7 @@
 function createScreenText(painter, mirror, log) {
   const { columns, rows, frame } = painter;
   let glyphText = null;  // the character of each code, from the program once it starts
+  // Trailing blanks: white space and U+2007, the character of the blank glyph of code 0.
   const blanks = /[\s\u2007]+$/u;
 
   // The rows' texts; `seen`: only what can be seen, a glyph drawn in its cell's background

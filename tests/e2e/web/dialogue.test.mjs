@@ -73,3 +73,24 @@ test('the page without the tests\' hook has no test API and runs', async () => {
   assert.equal(await page.evaluate(() => typeof window.plaxenTest), 'undefined');
   await page.close();
 });
+
+// "Copy text" at the end puts the screen's rows on the clipboard as they are seen (the
+// hidden hearts as blanks, no trailing blanks or empty rows), and says for a moment that
+// it did.
+test('Copy text copies the rows as seen and says so', async () => {
+  await browser.browser.defaultBrowserContext().overridePermissions(browser.server.url,
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await browser.open();
+  const [standard] = tables.dialogues;
+  await answerAll(page, standard);
+  await waitUntil(page, (s) => s.finished, 'the end of the run', 20000);
+  await page.click('#copy-text');
+  await page.waitForFunction(() => document.getElementById('copy-text').textContent === 'Copied');
+  const rows = Array.from({length: 25}, (_, i) =>
+    standard.rows.find((r) => r.row === i + 1)?.text.trimEnd() ?? '');
+  rows[farewellRow() - 1] = ' '.repeat(tables.farewell.hiddenHearts) + tables.farewell.words;
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+               rows.join('\n').replace(/\n+$/, '\n'));
+  await page.waitForFunction(() => document.getElementById('copy-text').textContent === 'Copy text');
+  await page.close();
+});

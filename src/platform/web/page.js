@@ -16,7 +16,8 @@
   const keys = attachKeys(runs, bell, field);
   attachTouchKeys(document.getElementById('touch-keys'), keys, field);
   attachCopy(screenText, document.getElementById('copy-text'), field);
-  attachFullScreen(document.getElementById('full-screen'), field);
+  attachFullScreen(document.getElementById('full-screen'),
+    document.getElementById('help-full-screen'), field);
   fitScreen(canvas, document.getElementById('page'), document.getElementById('below'));
 
   runAgain.addEventListener('click', () => { runs.start(); field.focus(); });

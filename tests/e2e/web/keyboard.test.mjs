@@ -78,6 +78,19 @@ test('a line under the screen says which keys are the program\'s and how to leav
   await page.close();
 });
 
+// Where the browser has no Keyboard Lock (Firefox, Safari), full screen gives the page no
+// more keys, and the line does not say that it does.
+test('without a keyboard lock the line promises no keys in full screen', async () => {
+  const page = await browser.atFirstPrompt(async (p) => {
+    await p.setViewport({width: 800, height: 600});
+    await p.evaluateOnNewDocument(() => { delete Object.getPrototypeOf(navigator.keyboard).lock; });
+  });
+  const help = await page.$eval('#help', (p) => p.innerText);
+  assert.doesNotMatch(help, /Ctrl-T|full screen/i);
+  assert.match(help, /F6/);
+  await page.close();
+});
+
 test('Full screen enters full screen and locks the keyboard; leaving unlocks it', async () => {
   const page = await browser.open(undefined, async (p) => {
     await p.setViewport({width: 800, height: 600});

@@ -10,7 +10,7 @@ import {after, before, test} from 'node:test';
 
 import {KnownDevices} from 'puppeteer-core';
 
-import {palette, session} from './harness.mjs';
+import {painted, palette, session} from './harness.mjs';
 import {decodePng} from './png.mjs';
 
 let browser;
@@ -87,7 +87,7 @@ test('a fractional scale is drawn nearest-neighbour, without blending', async ()
     const page = await browser.open(undefined, window.prepare);
     await page.keyboard.type('0123456789');
     await page.waitForFunction(() => window.plaxenTest.rows()[4].includes('0123456789'));
-    await new Promise((resolve) => setTimeout(resolve, 100));  // a frame to paint them
+    await painted(page);
     const canvas = await page.$('#screen');
     const shot = decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
     const colours = new Set();

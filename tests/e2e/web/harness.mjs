@@ -172,6 +172,10 @@ export async function waitUntil(page, test, what, timeoutMs = 10000) {
   }
 }
 
+// Once the frame the page has asked for is painted.
+export const painted = (page) => page.evaluate(() =>
+  new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+
 // The 16 standard colours of the text screen, as a screenshot's pixels name them.
 export const palette = [
   '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {answerAll, session, tables, waitForPrompt, waitUntil} from './harness.mjs';
+import {answerAll, painted, session, tables, waitForPrompt, waitUntil} from './harness.mjs';
 
 let browser;
 before(async () => { browser = await session(); });
@@ -38,9 +38,6 @@ function countWork(page) {
   });
 }
 const work = (page) => page.evaluate(() => ({...window.work}));
-// Once the frame the page has asked for is painted.
-const painted = (page) => page.evaluate(() =>
-  new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
 
 for (const {reduce, steady} of [{reduce: 'reduce', steady: true}, {reduce: 'no-preference', steady: false}]) {
   test(`the end of the run with prefers-reduced-motion: ${reduce}: ` +

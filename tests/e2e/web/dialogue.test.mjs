@@ -5,7 +5,8 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
-import {answerAll, farewellFaults, rowFaults, session, state, tables, waitUntil} from './harness.mjs';
+import {answerAll, farewellFaults, rowFaults, session, sleep, state, tables, waitUntil}
+  from './harness.mjs';
 
 let browser;
 before(async () => { browser = await session(); });
@@ -52,7 +53,7 @@ test('Run again starts a new run', async () => {
   await answerAll(page, standard);
   await waitUntil(page, (s) => s.finished, 'the end of the first run', 20000);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'run-again');
-  await new Promise((resolve) => setTimeout(resolve, 600));
+  await sleep(600);
   await page.keyboard.press('Enter');
   const fresh = await waitUntil(page, (s) => s.waiting && !s.finished, 'the new run\'s first prompt');
   assert.deepEqual(rowFaults(fresh, standard.rows.filter((r) => r.row < 5).concat(

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {farewellFaults, rowFaults, session, state, tables, waitForPrompt, waitUntil}
+import {farewellFaults, rowFaults, session, sleep, state, tables, waitForPrompt, waitUntil}
   from './harness.mjs';
 
 let browser;
@@ -12,7 +12,6 @@ before(async () => { browser = await session(); });
 after(() => browser.close());
 
 const [standard] = tables.dialogues;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The standard run but its last Enter, so that the caller ends it.
 async function beforeTheLastEnter(page) {

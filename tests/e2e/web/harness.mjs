@@ -161,6 +161,8 @@ function describeState(s) {
          `bells ${s.bells}`;
 }
 
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 // Polls the page until `test(state)` holds; fails after `timeoutMs` with the screen.
 export async function waitUntil(page, test, what, timeoutMs = 10000) {
   const end = Date.now() + timeoutMs;
@@ -168,7 +170,7 @@ export async function waitUntil(page, test, what, timeoutMs = 10000) {
     const s = await state(page);
     if (test(s)) return s;
     if (Date.now() > end) assert.fail(`timed out waiting for ${what}; the screen:\n${describeState(s)}`);
-    await new Promise((resolve) => setTimeout(resolve, 5));
+    await sleep(5);
   }
 }
 

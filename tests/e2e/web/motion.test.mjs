@@ -5,13 +5,13 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {answerAll, painted, session, tables, waitForPrompt, waitUntil} from './harness.mjs';
+import {answerAll, painted, session, sleep, tables, waitForPrompt, waitUntil}
+  from './harness.mjs';
 
 let browser;
 before(async () => { browser = await session(); });
 after(() => browser.close());
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const motion = (value) => async (page) => {
   await page.setViewport({width: 800, height: 600});
   await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value}]);

@@ -36,7 +36,8 @@ endforeach()
 # request instead of a dozen, so that plaxen.wasm does not wait behind them for one of the
 # six connections a browser opens to a host.
 set(host_parts font.js cell_raster.js blink_clock.js painter.js sizing.js screen_text.js
-  copy.js bell.js keys.js touch_keys.js full_screen.js run.js offline.js page.js)
+  copy.js bell.js key_translation.js keys.js touch_keys.js full_screen.js run.js offline.js
+  page.js)
 list(TRANSFORM host_parts PREPEND ${page_source}/ OUTPUT_VARIABLE host_sources)
 add_custom_command(OUTPUT ${page_dir}/host.js
   COMMAND ${page_tool} join ${page_dir}/host.js ${host_sources}

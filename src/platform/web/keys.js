@@ -3,63 +3,24 @@
 // says whether the program takes it.
 'use strict';
 
+// A KeyboardEvent to the program, unless it is the browser's or part of a composition.
+// The program takes the keys it knows; a character it does not know, nor the
+// compatibility form of, is dropped, as a terminal drops it.
+function keyDownToProgram(runs, bell, event) {
+  bell.allowSound();
+  const program = runs.program();
+  if (program === null || event.isComposing || event.keyCode === 229) return;
+  if (isBrowsersKey(event)) return;
+  const characters = [...event.key];
+  const typed = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+  const plain = typed !== 0 && !event.ctrlKey && !event.altKey;
+  const taken = translateKey(program, event.code, event.key, typed, modifierBits(event)) ||
+    (plain && enterCharacter(program, event.key, false));
+  if (taken || plain) event.preventDefault();
+  if (taken) runs.keyTaken();
+}
+
 function attachKeys(runs, bell, field) {
-  // The modifiers as the program's key translation takes them.
-  function modifierBits(event) {
-    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-      (event.getModifierState('AltGraph') ? 8 : 0);
-  }
-  // The key translation, called directly: ccall would hand back a promise while the
-  // program waits. `code` and `key` go on the program's stack for the call.
-  function translateKey(program, code, key, typed, modifiers) {
-    const stack = program.stackSave();
-    try {
-      return program._plaxen_key_down(program.allocateUTF8OnStack(code),
-        program.allocateUTF8OnStack(key), typed, modifiers) !== 0;
-    } finally {
-      program.stackRestore(stack);
-    }
-  }
-  // Keys that stay the browser's: those typed while a button has the focus (Tab and Enter
-  // work the page's buttons), those with the Meta key (Command, Windows), the paste keys
-  // of terminals, Shift-Insert and Ctrl-Shift-V (Insert and Ctrl-V alone give the program
-  // the same codes), and the function keys without Shift, Ctrl or Alt, which the program
-  // ignores: F5 reloads, F6 goes to the address bar, F11 is full screen and F12 the
-  // browser's tools.
-  function browsers(event) {
-    if (event.target instanceof HTMLButtonElement || event.metaKey) return true;
-    if (event.shiftKey && event.code === 'Insert') return true;
-    if (event.shiftKey && event.ctrlKey && !event.altKey && event.code === 'KeyV') return true;
-    return /^F([1-9]|1[0-2])$/.test(event.code) && !event.shiftKey && !event.ctrlKey &&
-      !event.altKey;
-  }
-  // A character as text: as itself, or where code page 437 lacks it but has its
-  // compatibility form (NFKC: full-width digits and letters, say), as that form. True when
-  // the program takes it.
-  function enterCharacter(program, character, pasted) {
-    const enter = (c) => program._plaxen_text(c.codePointAt(0), pasted ? 1 : 0) !== 0;
-    if (enter(character)) return true;
-    const form = character.normalize('NFKC');
-    return form !== character && [...form].every(enter);
-  }
-
-  // A KeyboardEvent to the program, unless it is the browser's or part of a composition.
-  // The program takes the keys it knows; a character it does not know, nor the
-  // compatibility form of, is dropped, as a terminal drops it.
-  function keyDown(event) {
-    bell.allowSound();
-    const program = runs.program();
-    if (program === null || event.isComposing || event.keyCode === 229) return;
-    if (browsers(event)) return;
-    const characters = [...event.key];
-    const typed = characters.length === 1 ? characters[0].codePointAt(0) : 0;
-    const plain = typed !== 0 && !event.ctrlKey && !event.altKey;
-    const taken = translateKey(program, event.code, event.key, typed, modifierBits(event)) ||
-      (plain && enterCharacter(program, event.key, false));
-    if (taken || plain) event.preventDefault();
-    if (taken) runs.keyTaken();
-  }
-
   // Text that arrives as text: from a touch keyboard or an input method (typed) or pasted
   // (glyphs). Each line end of a paste (CR LF, CR or LF) presses Enter, as a paste into a
   // terminal does, so that six pasted lines answer six prompts; any other pasted character
@@ -76,7 +37,8 @@ function attachKeys(runs, bell, field) {
       }
     });
   }
-  // A key by its KeyboardEvent code, unmodified unless `modifiers` (the bits above) says.
+  // A key by its KeyboardEvent code, unmodified unless `modifiers` (the bits of
+  // modifierBits) says.
   function sendKey(code, modifiers = 0) {
     const program = runs.program();
     if (program !== null && translateKey(program, code, code, 0, modifiers)) runs.keyTaken();
@@ -89,7 +51,7 @@ function attachKeys(runs, bell, field) {
     if (!(event.target instanceof HTMLButtonElement)) field.focus();
   });
 
-  document.addEventListener('keydown', keyDown, true);
+  document.addEventListener('keydown', (event) => keyDownToProgram(runs, bell, event), true);
   document.addEventListener('paste', (event) => {
     if (runs.program() === null) return;
     event.preventDefault();

@@ -93,3 +93,20 @@ test('a tap on the screen gives the keyboard field the focus', async () => {
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
   await page.close();
 });
+
+// The line under the screen: upright on a phone it speaks of tapping and the touch keys, not
+// of F6 and Tab, which a touch keyboard lacks; with a mouse it is the keyboard's line.
+test('the line under the screen speaks of the keys there are', async () => {
+  const lines = (page) => page.$$eval('#below p', (all) =>
+    all.filter((p) => p.checkVisibility()).map((p) => p.innerText).join(' '));
+  const page = await browser.atFirstPrompt(phone);
+  const touch = await lines(page);
+  assert.doesNotMatch(touch, /F6|Tab/);
+  assert.match(touch, /tap/i);
+  await page.close();
+  const desktop = await browser.atFirstPrompt((p) => p.setViewport({width: 800, height: 600}));
+  const keyboard = await lines(desktop);
+  assert.match(keyboard, /F6/);
+  assert.doesNotMatch(keyboard, /tap/i);
+  await desktop.close();
+});

@@ -25,6 +25,20 @@ async function liveRegions(page) {
     .map((node) => ({role: node.role.value, live: live(node), lines: texts(node)}));
 }
 
+// The page's named parts, in the order a screen reader reads them: each role and name.
+async function readingOrder(page) {
+  const cdp = await page.createCDPSession();
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const walk = (node) => [node].concat((node.childIds ?? [])
+    .flatMap((id) => (byId.has(id) ? walk(byId.get(id)) : [])));
+  return walk(nodes.find((node) => !byId.has(node.parentId)))
+    .filter((node) => !node.ignored && node.name?.value &&
+                      !['StaticText', 'InlineTextBox'].includes(node.role?.value))
+    .map((node) => `${node.role.value}: ${node.name.value}`);
+}
+
 // What the rows of a scenario are heard as: a prompt, then its entry; any other row whole;
 // with single blanks between words, as the accessibility tree gives text.
 function told(rows) {
@@ -77,5 +91,16 @@ test('a run with retries that scroll is heard line by line, each line once', asy
     ...rejected.flatMap((line) => ['a ?', line, 'Redo from start']),
     ...told(standard.rows.slice(2)), tables.farewell.words];
   assert.deepEqual(await heardToTheEnd(page), expected);
+  await page.close();
+});
+
+// The screen's label says that its text follows it: the next thing read is that text.
+test('the screen\'s text is read right after the screen', async () => {
+  const page = await browser.atFirstPrompt();
+  const order = await readingOrder(page);
+  const screen = order.findIndex((part) => part.startsWith('image: The program\'s 80 by 25'));
+  assert.ok(screen >= 0, `the screen in ${order}`);
+  assert.match(order[screen], /its text follows/);
+  assert.equal(order[screen + 1], 'region: The screen\'s text', `after the screen: ${order}`);
   await page.close();
 });

@@ -12,10 +12,11 @@ function seenBlinking(code, attribute) {
     (attribute & 15) !== ((attribute >> 4) & 7);
 }
 
-// What the program showed last, as (code, attribute) byte pairs, with the rows to look at
-// in the next paint and the rows that hold a blinking glyph that can be seen.
+// What the program showed last, as (code, attribute) byte pairs, and its cursor, with the
+// rows to look at in the next paint and the rows that hold a blinking glyph that can be seen.
 function createFrameRows(columns, rows) {
   const cells = new Uint8Array(columns * rows * 2);
+  const cursor = { row: 1, column: 1, halfBlock: false, visible: false };
   const changed = new Uint8Array(rows).fill(1);
   const blinking = new Uint8Array(rows);
   // Row `row` (from 0) of the frame is new.
@@ -28,6 +29,7 @@ function createFrameRows(columns, rows) {
   }
   return {
     cells,
+    cursor,
     changed,
     clear() {
       for (let i = 0; i < cells.length; i += 2) cells[i] = 32, cells[i + 1] = 7;
@@ -42,9 +44,19 @@ function createFrameRows(columns, rows) {
       }
     },
     anyBlinking: () => blinking.includes(1),
-    // The rows that blink are looked at again.
+    // The rows that blink, and the cursor's, are looked at again.
     markBlinking() {
       blinking.forEach((blinks, row) => { if (blinks) changed[row] = 1; });
+      changed[cursor.row - 1] = 1;
+    },
+    // The cursor to its place; true when it moved or changed its shape.
+    moveCursor(row, column, halfBlock, visible) {
+      const moved = row !== cursor.row || column !== cursor.column ||
+        halfBlock !== cursor.halfBlock;
+      changed[cursor.row - 1] = 1;
+      Object.assign(cursor, { row, column, halfBlock, visible });
+      changed[row - 1] = 1;
+      return moved;
     },
   };
 }
@@ -73,8 +85,7 @@ function createPainter(canvas, font) {
   const raster = createCellRaster(canvas, font, columns, rows);
   const clock = createBlinkClock(repaintBlinking);
   const frameRows = createFrameRows(columns, rows);
-  const { cells: frame, changed: changedRows } = frameRows;
-  const cursor = { row: 1, column: 1, halfBlock: false, visible: false };
+  const { cursor } = frameRows;
   let frameRequested = false;
 
   // A frame of the program: the blink starts again, and a paint is due.
@@ -93,7 +104,6 @@ function createPainter(canvas, font) {
   // when the motion setting changes.
   function repaintBlinking() {
     frameRows.markBlinking();
-    changedRows[cursor.row - 1] = 1;
     requestPaint();
   }
   const awaitBlink = (now) => clock.await(now, cursor.visible, frameRows.anyBlinking());
@@ -116,7 +126,7 @@ function createPainter(canvas, font) {
   return {
     columns,
     rows,
-    frame,
+    frame: frameRows.cells,
     cursor,
     clear,
     // Rows of cells (code, attribute byte pairs) from row `first` (counted from 1) on.
@@ -125,12 +135,7 @@ function createPainter(canvas, font) {
       frameShown();
     },
     placeCursor(row, column, halfBlock, visible) {
-      if (row !== cursor.row || column !== cursor.column || halfBlock !== cursor.halfBlock) {
-        clock.cursorMoved();
-      }
-      changedRows[cursor.row - 1] = 1;
-      Object.assign(cursor, { row, column, halfBlock, visible });
-      changedRows[row - 1] = 1;
+      if (frameRows.moveCursor(row, column, halfBlock, visible)) clock.cursorMoved();
       frameShown();
     },
     start() {

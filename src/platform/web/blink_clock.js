@@ -5,8 +5,8 @@
 // that a page left waiting does no work (each blink edge is a frame the browser composes).
 'use strict';
 
-// `edge()` is called at each edge of a blink that can be seen, and when the motion setting
-// changes.
+// `edge()` is called at each edge of a blink that can be seen, when the page is shown again
+// and when the motion setting changes.
 function createBlinkClock(edge) {
   const textBlinkMs = (16 * 1000) / 70;
   const cursorBlinkMs = (8 * 1000) / 70;
@@ -48,6 +48,15 @@ function createBlinkClock(edge) {
         edge();
       }, Math.ceil(next - now));
     },
-    watchMotion() { reducedMotion.addEventListener('change', edge); },
+    // From now on a page hidden stops the timer, and a page shown again or a change of the
+    // motion setting looks at every blink again.
+    watch() {
+      document.addEventListener('visibilitychange', () => {
+        if (!document.hidden) return edge();
+        clearTimeout(timer);
+        timer = null;
+      });
+      reducedMotion.addEventListener('change', edge);
+    },
   };
 }

@@ -106,7 +106,6 @@ function createPainter(canvas, font) {
     frameRows.markBlinking();
     requestPaint();
   }
-  const awaitBlink = (now) => clock.await(now, cursor.visible, frameRows.anyBlinking());
 
   // One animation frame: the changed cells put on the canvas, then the wait for the next
   // edge of a blink.
@@ -114,7 +113,7 @@ function createPainter(canvas, font) {
     frameRequested = false;
     const now = performance.now();
     paintRows(raster, frameRows, cursor, clock.phases(now));
-    awaitBlink(now);
+    clock.await(now, cursor.visible, frameRows.anyBlinking());
   }
 
   function clear() {
@@ -139,11 +138,7 @@ function createPainter(canvas, font) {
       frameShown();
     },
     start() {
-      document.addEventListener('visibilitychange', () => {
-        if (document.hidden) awaitBlink(performance.now());
-        else repaintBlinking();
-      });
-      clock.watchMotion();
+      clock.watch();
       requestPaint();
     },
   };

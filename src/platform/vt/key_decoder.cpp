@@ -190,8 +190,8 @@ bool KeyDecoder::take_escape_escape(std::uint8_t byte) {
 }
 
 bool KeyDecoder::take_csi(std::uint8_t byte) {
-  // ESC [ with a control or an Esc right after it is Alt-[ typed before that key.
-  if (state_ == State::csi_entry && (byte == escape || byte < 0x20)) return leave_alone();
+  // ESC [ with a control (an Esc too) right after it is Alt-[ typed before that key.
+  if (state_ == State::csi_entry && byte < 0x20) return leave_alone();
   if (byte == escape) {
     start_escape();  // the sequence is dropped; the Esc starts what follows
     return true;

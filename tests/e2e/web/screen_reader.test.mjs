@@ -11,12 +11,17 @@ let browser;
 before(async () => { browser = await session(); });
 after(() => browser.close());
 
-// The page's live regions, each with the texts of its lines, in order.
-async function liveRegions(page) {
+// Chromium's accessibility tree of the page: its nodes, and each by its id.
+async function accessibilityTree(page) {
   const cdp = await page.createCDPSession();
   const {nodes} = await cdp.send('Accessibility.getFullAXTree');
   await cdp.detach();
-  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  return {nodes, byId: new Map(nodes.map((node) => [node.nodeId, node]))};
+}
+
+// The page's live regions, each with the texts of its lines, in order.
+async function liveRegions(page) {
+  const {nodes, byId} = await accessibilityTree(page);
   const texts = (node) => (node.role?.value === 'StaticText' ? [node.name.value] : [])
     .concat((node.childIds ?? []).flatMap((id) => (byId.has(id) ? texts(byId.get(id)) : [])));
   const live = (node) => node.properties?.find((p) => p.name === 'live')?.value.value;
@@ -27,10 +32,7 @@ async function liveRegions(page) {
 
 // The page's named parts, in the order a screen reader reads them: each role and name.
 async function readingOrder(page) {
-  const cdp = await page.createCDPSession();
-  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
-  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const {nodes, byId} = await accessibilityTree(page);
   const walk = (node) => [node].concat((node.childIds ?? [])
     .flatMap((id) => (byId.has(id) ? walk(byId.get(id)) : [])));
   return walk(nodes.find((node) => !byId.has(node.parentId)))

@@ -157,13 +157,13 @@ void hold_closed_standard_descriptors() {
 TerminalPlatform::TerminalPlatform(TerminalStreams streams)
     : streams_(streams),
       input_terminal_(::isatty(streams.input_fd) == 1),
-      plain_terminal_(::isatty(streams.output_fd) == 1 && !environment_places_cursor()),
-      plain_keyboard_(input_terminal_ && !environment_places_cursor()),
-      output_terminal_(::isatty(streams.output_fd) == 1 && !plain_terminal_),
-      display_fd_(output_terminal_ ? streams.output_fd
-                  : input_terminal_ && environment_places_cursor()
-                      ? open_terminal_of(streams.input_fd)
-                      : -1),
+      places_cursor_(environment_places_cursor()),
+      plain_terminal_(::isatty(streams.output_fd) == 1 && !places_cursor_),
+      plain_keyboard_(input_terminal_ && !places_cursor_),
+      output_terminal_(::isatty(streams.output_fd) == 1 && places_cursor_),
+      display_fd_(output_terminal_                    ? streams.output_fd
+                  : input_terminal_ && places_cursor_ ? open_terminal_of(streams.input_fd)
+                                                      : -1),
       // The keyboard is put into raw mode; a display alone, while the keys come from a
       // file or a pipe, only stops echoing what is typed on it.
       modes_fd_(input_terminal_                                      ? streams.input_fd

@@ -107,6 +107,7 @@ class TerminalPlatform final : public Platform {
 
   TerminalStreams streams_;
   bool input_terminal_;
+  bool places_cursor_;  // TERM names a terminal that can place its cursor
   // Standard output is a terminal that cannot place its cursor (TERM dumb, empty or unset):
   // it gets the bytes of a redirected output, and no frame or control sequence.
   bool plain_terminal_;
